@@ -1,0 +1,27 @@
+#pragma once
+// An ordered multicast list of callbacks that behaves as a value: Add and Remove build a new list,
+// and Run walks the list as it stood when the run began, so callbacks added or removed during a run
+// (a target removing itself from inside its own call included) take effect from the next run.
+// Adding appends even a duplicate; Remove takes out the last equal entry; an empty list is stored
+// as no list at all. Running allocates nothing.
+
+#include <memory>
+#include <vector>
+
+#include "engine/event/Callback.h"
+
+namespace engine {
+
+class CallbackList {
+public:
+    void Add(const Callback& callback);
+    void Remove(const Callback& callback);
+    void Run() const;
+    bool empty() const { return !entries_; }
+    int size() const { return entries_ ? static_cast<int>(entries_->size()) : 0; }
+
+private:
+    std::shared_ptr<const std::vector<Callback>> entries_;  // null when empty
+};
+
+}  // namespace engine

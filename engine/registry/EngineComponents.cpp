@@ -1,0 +1,25 @@
+#include "engine/registry/EngineComponents.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/registry/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void EngineComponents::Register(ComponentRegistry& registry)
+{
+    registry.Add<AudioSource>("AudioSource");
+    registry.Add<Animator>("Animator");
+    registry.Add<Button>("Button");
+    registry.Add<CanvasGroup>("CanvasGroup");
+    registry.Add<Image>("Image");
+    registry.Add<Slider>("Slider");
+    registry.Add<Text>("Text");
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include "engine/storage/AtomicFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace engine {
+
+bool AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes, std::string& error,
+                       const FaultHook& fault)
+{
+    std::string tempPath;
+    int fd = CreateTemporary(path, tempPath);
+    if (fd < 0) {
+        error = ErrnoText("cannot create a temporary file for", path, errno);
+        return false;
+    }
+    int err = 0;
+    if (!WriteAllBytes(fd, bytes) || ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && fault)
+        err = fault();
+    if (err == 0 && std::rename(tempPath.c_str(), path.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(tempPath.c_str());
+        error = ErrnoText("cannot write", path, err);
+        return false;
+    }
+    // The new contents are in place; without this the rename itself may not survive a power cut.
+    if (!SyncFolderOf(path)) {
+        error = ErrnoText("wrote but cannot sync the folder of", path, errno);
+        return false;
+    }
+    return true;
+}
+
+bool AtomicFile::ReadAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+{
+    bytes.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrnoText("cannot open", path, errno);
+        return false;
+    }
+    uint8_t buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = ErrnoText("cannot read", path, errno);
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool AtomicFile::MoveAside(const std::string& path, std::string& movedTo, std::string& error, std::time_t now)
+{
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".damaged-" + stamp;
+    for (int counter = 0; counter < 1000; ++counter) {
+        std::string candidate = counter == 0 ? base : base + "-" + std::to_string(counter);
+        if (RenameNoReplace(path, candidate, error)) {
+            movedTo = candidate;
+            SyncFolderOf(path);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    error = "cannot move aside " + path + ": every name up to " + base + "-999 is taken";
+    return false;
+}
+
+bool AtomicFile::RenameNoReplace(const std::string& from, const std::string& to, std::string& error)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno == EINVAL || errno == ENOSYS) {
+        // The file system cannot rename without replacing: a hard link fails on an existing name as well.
+        if (::link(from.c_str(), to.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return true;
+        }
+    }
+    int err = errno;
+    error = ErrnoText("cannot rename", from, err) + " (to " + to + ")";
+    errno = err;
+    return false;
+}
+
+int AtomicFile::CreateTemporary(const std::string& path, std::string& tempPath)
+{
+    // O_EXCL makes each name unique among writers, in this process or another one.
+    const std::string prefix = path + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int counter = 0; counter < 1000; ++counter) {
+        tempPath = prefix + std::to_string(counter);
+        int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool AtomicFile::WriteAllBytes(int fd, std::span<const uint8_t> bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
+        done += static_cast<size_t>(put);
+    }
+    return true;
+}
+
+bool AtomicFile::SyncFolderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Some file systems cannot sync a folder at all; that is not a failed write.
+    bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    int err = errno;
+    ::close(fd);
+    errno = err;
+    return synced;
+}
+
+std::string AtomicFile::ErrnoText(const std::string& what, const std::string& path, int err)
+{
+    return what + " " + path + ": " + std::strerror(err);
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Opacity and touch handling of a group of widgets (state only; drawing reads it).
+
+#include <string>
+
+#include "engine/event/SceneEvent.h"
+#include "engine/math/MathTypes.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1.0f;          // 0 invisible .. 1 opaque
+    bool interactable = true;    // widgets below take input
+    bool blocksRaycasts = true;  // the group catches touches
+    static void describe(TypeBuilder<CanvasGroup>& type);
+};
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "engine/ui/Text.h"
+
+#include "engine/registry/TypeBuilder.h"
+
+namespace engine {
+
+void Text::describe(TypeBuilder<Text>& type)
+{
+    type.field("text", &Text::text).field("fontSize", &Text::fontSize);
+    type.operation("SetText", &Text::SetText);
+}
+
+}  // namespace engine
