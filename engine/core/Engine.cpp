@@ -218,17 +218,17 @@ void Engine::Frame(double realDeltaSeconds)
     time.frameCount += 1;
     time.unscaledDeltaTime = real;
     time.unscaledTime += realDeltaSeconds;
-    const float scaled = std::min(real, time.maximumDeltaTime) * time.timeScale;
+    const double scaled = std::min(realDeltaSeconds, static_cast<double>(time.maximumDeltaTime)) * time.timeScale;
     time.time += scaled;
 
     input.Latch(real);                                   // 1. input
-    RunFixedSteps();                                     // 2. fixed steps and physics
-    time.deltaTime = scaled;
+    RunFixedSteps(scaled);                               // 2. fixed steps and physics
+    time.deltaTime = static_cast<float>(scaled);
     RunStarts();                                         // 3. Start
     RunList(kUpdate, &Component::Update);                // 4. Update, touches
     for (const auto& system : systems_)
         system->AfterUpdate(*this);
-    routines.ResumeDue(time.time, time.unscaledTime);    // 5. routines
+    routines.ResumeDue({time.time, time.unscaledTime, time.frameCount});  // 5. routines
     for (const auto& system : systems_)                  // 6. animation, timelines, tweens
         system->Animate(*this, time.deltaTime);
     RunList(kLateUpdate, &Component::LateUpdate);        // 7. LateUpdate, camera brain
@@ -239,12 +239,14 @@ void Engine::Frame(double realDeltaSeconds)
     DeliverFocus();
 }
 
-void Engine::RunFixedSteps()
+void Engine::RunFixedSteps(double scaledSeconds)
 {
-    fixedAccumulator_ += std::min(time.unscaledDeltaTime, time.maximumDeltaTime) * time.timeScale;
+    fixedAccumulator_ += scaledSeconds;
     const double step = time.fixedDeltaTime;
     if (step <= 0.0)
         return;
+    if (fixedAccumulator_ + kStepEpsilon >= step)
+        RunStarts();  // a component's Start comes before its first FixedUpdate too
     while (fixedAccumulator_ + kStepEpsilon >= step) {
         fixedAccumulator_ -= step;
         time.inFixedStep = true;

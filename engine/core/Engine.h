@@ -113,7 +113,7 @@ private:
 
     void RunList(List list, void (Component::*hook)());
     void RunStarts();
-    void RunFixedSteps();
+    void RunFixedSteps(double scaledSeconds);
     void FlushDestroys();
     void DeliverFocus();
     void Unlist(Component& component);

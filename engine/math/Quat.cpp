@@ -16,7 +16,7 @@ float WrapDegrees(float degrees)
         wrapped += 360.0f;
     if (wrapped >= 360.0f)
         wrapped -= 360.0f;
-    return wrapped;
+    return wrapped + 0.0f;  // turns -0 into 0
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/log/DebugLogger.h"
 #include "engine/registry/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,6 +17,7 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<AudioSource>("AudioSource");
     registry.Add<Animator>("Animator");
     registry.Add<Button>("Button");
+    registry.Add<DebugLogger>("DebugLogger");
     registry.Add<CanvasGroup>("CanvasGroup");
     registry.Add<Image>("Image");
     registry.Add<Slider>("Slider");

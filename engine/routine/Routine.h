@@ -30,6 +30,7 @@ struct RoutineState {
     RoutineWait wait;
     double gameNow = 0.0;  // clocks at the moment of suspension, filled by the scheduler
     double realNow = 0.0;
+    long frame = 0;        // frame in which it last ran; a wait never ends in that same frame
     bool done = false;
 };
 

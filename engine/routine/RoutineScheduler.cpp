@@ -10,7 +10,7 @@ namespace {
 constexpr double kClockEpsilon = 1e-9;  // absorbs rounding of summed 1/60 s frames
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, Component& owner, double gameNow, double realNow)
+RoutineHandle RoutineScheduler::Start(Routine routine, Component& owner, const Clock& now)
 {
     Routine::Handle top = routine.Release();
     if (!top)
@@ -27,7 +27,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component& owner, double 
     tasks_.push_back(std::move(task));
     // Resume through the index: the routine may start others, which grows the vector.
     const std::size_t index = tasks_.size() - 1;
-    Resume(tasks_[index], gameNow, realNow);
+    Resume(tasks_[index], now);
     if (resumeDepth_ == 0)
         Compact();
     return RoutineHandle{id};
@@ -63,7 +63,7 @@ void RoutineScheduler::StopAllOnObject(const GameObject& object)
         Compact();
 }
 
-void RoutineScheduler::ResumeDue(double gameNow, double realNow)
+void RoutineScheduler::ResumeDue(const Clock& now)
 {
     ++resumeDepth_;
     const std::size_t count = tasks_.size();
@@ -74,8 +74,8 @@ void RoutineScheduler::ResumeDue(double gameNow, double realNow)
             Kill(tasks_[i]);
             continue;
         }
-        if (IsDue(tasks_[i], gameNow, realNow))
-            Resume(tasks_[i], gameNow, realNow);
+        if (IsDue(tasks_[i], now))
+            Resume(tasks_[i], now);
     }
     --resumeDepth_;
     Compact();
@@ -94,27 +94,30 @@ RoutineScheduler::~RoutineScheduler()
     }
 }
 
-bool RoutineScheduler::IsDue(const Task& task, double gameNow, double realNow) const
+bool RoutineScheduler::IsDue(const Task& task, const Clock& now) const
 {
     const RoutineWait& wait = task.state->wait;
+    if (now.frame <= task.state->frame)
+        return false;
     switch (wait.kind) {
     case RoutineWait::Kind::None:
     case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::GameTime: return gameNow + kClockEpsilon >= wait.until;
-    case RoutineWait::Kind::RealTime: return realNow + kClockEpsilon >= wait.until;
+    case RoutineWait::Kind::GameTime: return now.game + kClockEpsilon >= wait.until;
+    case RoutineWait::Kind::RealTime: return now.real + kClockEpsilon >= wait.until;
     case RoutineWait::Kind::Until: return !wait.predicate || wait.predicate();
     }
     return true;
 }
 
-void RoutineScheduler::Resume(Task& task, double gameNow, double realNow)
+void RoutineScheduler::Resume(Task& task, const Clock& now)
 {
     // The coroutine may start or stop routines, which can move `task` inside the vector: keep the
     // state pointer and id, and find the task again afterwards.
     RoutineState* state = task.state.get();
     const std::uint64_t id = task.id;
-    state->gameNow = gameNow;
-    state->realNow = realNow;
+    state->gameNow = now.game;
+    state->realNow = now.real;
+    state->frame = now.frame;
     state->wait = {};
     ++resumeDepth_;
     running_.push_back(id);

@@ -16,13 +16,19 @@ class GameObject;
 
 class RoutineScheduler {
 public:
-    // Runs the routine at once up to its first wait; the clocks are the current game and real times.
-    RoutineHandle Start(Routine routine, Component& owner, double gameNow, double realNow);
+    struct Clock {
+        double game = 0.0;  // game time, seconds
+        double real = 0.0;  // real time, seconds
+        long frame = 0;
+    };
+
+    // Runs the routine at once up to its first wait.
+    RoutineHandle Start(Routine routine, Component& owner, const Clock& now);
     void Stop(RoutineHandle handle);
     void StopAllOf(const Component& owner);
     void StopAllOnObject(const GameObject& object);
     // Resumes every task whose wait is over. Tasks started during this call wait for the next one.
-    void ResumeDue(double gameNow, double realNow);
+    void ResumeDue(const Clock& now);
     int runningCount() const;
 
     RoutineScheduler() = default;
@@ -40,8 +46,8 @@ private:
         bool dead = false;
     };
 
-    bool IsDue(const Task& task, double gameNow, double realNow) const;
-    void Resume(Task& task, double gameNow, double realNow);
+    bool IsDue(const Task& task, const Clock& now) const;
+    void Resume(Task& task, const Clock& now);
     void Kill(Task& task);
     void Compact();
 

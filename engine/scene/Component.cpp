@@ -47,7 +47,7 @@ RoutineHandle Component::StartRoutine(Routine routine)
         return {};
     }
     Engine& e = engine();
-    return e.routines.Start(std::move(routine), *this, e.time.time, e.time.unscaledTime);
+    return e.routines.Start(std::move(routine), *this, {e.time.time, e.time.unscaledTime, e.time.frameCount});
 }
 
 void Component::StopRoutine(RoutineHandle handle)

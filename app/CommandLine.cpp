@@ -1,0 +1,48 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+
+bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string& message, int& exitCode)
+{
+    CLI::App app{"Quillmoss: a bird of prey in an open landscape"};
+    std::uint64_t seed = 0;
+    double seconds = 0.0;
+    app.add_flag("--headless", options.headless, "Run without a window: frames of exactly 1/60 s, log to stdout");
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the random source");
+    app.add_option("--data-dir", options.dataDir, "Folder for saved progress and preferences");
+    app.add_option("--script", options.scriptPath, "Input script: JSON lines with \"at\" and one action")
+        ->check(CLI::ExistingFile);
+    auto* secondsOption = app.add_option("--seconds", seconds, "Real seconds to run")->check(CLI::PositiveNumber);
+    app.add_option("--scene", options.scene, "Scene to start in (content/scenes/<NAME>.scene.json)");
+    app.add_option("--content", options.contentRoot, "Folder holding scenes/ and templates/")->check(CLI::ExistingDirectory);
+    app.add_option("--watch", options.watches, "Print the placement of the object at this scene path")
+        ->each([](const std::string& path) {
+            if (path.empty() || path.front() != '/')
+                throw CLI::ValidationError("--watch", "a scene path starts with '/': " + path);
+        });
+    app.add_option("--watch-every", options.watchEvery, "Print watches every N frames")->check(CLI::PositiveNumber);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        message = app.help();
+        exitCode = 0;
+        return false;
+    } catch (const CLI::ParseError& error) {
+        message = std::string("quillmoss: ") + error.what() + "\nRun with --help for the options.";
+        exitCode = 2;
+        return false;
+    }
+    if (*seedOption)
+        options.seed = seed;
+    if (*secondsOption) {
+        if (!std::isfinite(seconds)) {
+            message = "quillmoss: --seconds must be a finite number";
+            exitCode = 2;
+            return false;
+        }
+        options.seconds = seconds;
+    }
+    return true;
+}

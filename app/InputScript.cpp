@@ -1,0 +1,144 @@
+#include "app/InputScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+bool Number(const json& value, float& out)
+{
+    if (!value.is_number())
+        return false;
+    out = value.get<float>();
+    return std::isfinite(out);
+}
+
+// Reads the one action of a line into `action`; returns an empty string or what is wrong.
+std::string ReadAction(const json& line, ScriptAction& action)
+{
+    using Kind = ScriptAction::Kind;
+    const char* actionKeys[] = {"axis", "press", "hold", "key", "look", "click", "focus", "quit"};
+    int found = 0;
+    for (const char* key : actionKeys)
+        found += line.contains(key) ? 1 : 0;
+    if (found != 1)
+        return "a line has exactly one action (axis, press, hold, key, look, click, focus or quit)";
+    for (const auto& [key, unused] : line.items()) {
+        const bool known = key == "at" || key == "value" || key == "down" ||
+                           std::find(std::begin(actionKeys), std::end(actionKeys), key) != std::end(actionKeys);
+        if (!known)
+            return "unknown key \"" + key + "\"";
+    }
+    auto name = [&](const char* key, Kind kind) -> std::string {
+        if (!line[key].is_string() || line[key].get<std::string>().empty())
+            return std::string("\"") + key + "\" takes a non-empty string";
+        action.kind = kind;
+        action.name = line[key].get<std::string>();
+        return "";
+    };
+    if (line.contains("axis")) {
+        if (std::string e = name("axis", Kind::Axis); !e.empty())
+            return e;
+        if (!line.contains("value") || !Number(line["value"], action.x))
+            return "\"axis\" needs a number \"value\"";
+        return "";
+    }
+    if (line.contains("value"))
+        return "\"value\" goes with \"axis\" only";
+    if (line.contains("hold")) {
+        if (std::string e = name("hold", Kind::Hold); !e.empty())
+            return e;
+        if (!line.contains("down") || !line["down"].is_boolean())
+            return "\"hold\" needs a bool \"down\"";
+        action.flag = line["down"].get<bool>();
+        return "";
+    }
+    if (line.contains("down"))
+        return "\"down\" goes with \"hold\" only";
+    if (line.contains("press"))
+        return name("press", Kind::Press);
+    if (line.contains("key"))
+        return name("key", Kind::Key);
+    if (line.contains("click")) {
+        std::string e = name("click", Kind::Click);
+        if (e.empty() && action.name.front() != '/')
+            return "\"click\" takes a scene path starting with '/'";
+        return e;
+    }
+    if (line.contains("look")) {
+        const json& look = line["look"];
+        if (!look.is_array() || look.size() != 2 || !Number(look[0], action.x) || !Number(look[1], action.y))
+            return "\"look\" takes [x, y] numbers";
+        action.kind = Kind::Look;
+        return "";
+    }
+    if (line.contains("focus")) {
+        if (!line["focus"].is_boolean())
+            return "\"focus\" takes true or false";
+        action.kind = Kind::Focus;
+        action.flag = line["focus"].get<bool>();
+        return "";
+    }
+    if (!line["quit"].is_boolean() || !line["quit"].get<bool>())
+        return "\"quit\" takes true";
+    action.kind = Kind::Quit;
+    return "";
+}
+
+}  // namespace
+
+bool InputScript::Load(const std::string& path, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be opened";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, error);
+}
+
+bool InputScript::Parse(const std::string& text, const std::string& file, std::string& error)
+{
+    actions.clear();
+    std::istringstream lines(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(lines, raw)) {
+        ++number;
+        const auto first = raw.find_first_not_of(" \t\r");
+        if (first == std::string::npos || raw[first] == '#')
+            continue;
+        auto fail = [&](const std::string& what) {
+            error = file + ":" + std::to_string(number) + ": " + what;
+            return false;
+        };
+        json line;
+        try {
+            line = json::parse(raw);
+        } catch (const json::exception& e) {
+            return fail(std::string("bad JSON: ") + e.what());
+        }
+        if (!line.is_object())
+            return fail("a line is a JSON object");
+        ScriptAction action;
+        action.line = number;
+        float at = 0.0f;
+        if (!line.contains("at") || !Number(line["at"], at) || at < 0.0f)
+            return fail("\"at\" takes seconds since launch, 0 or more");
+        action.at = line["at"].get<double>();
+        if (!actions.empty() && action.at < actions.back().at)
+            return fail("lines must be in time order");
+        if (std::string what = ReadAction(line, action); !what.empty())
+            return fail(what);
+        actions.push_back(std::move(action));
+    }
+    return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What the command line asks of a run.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct RunOptions {
+    bool headless = false;
+    std::optional<std::uint64_t> seed;  // none: seeded from the clock
+    std::string dataDir;                 // empty: the desktop data folder
+    std::string scriptPath;              // empty: no input script
+    std::optional<double> seconds;       // real seconds to run
+    std::string scene = "Splash";
+    std::string contentRoot;             // empty: found next to the executable or the working folder
+    std::vector<std::string> watches;    // scene paths printed every watchEvery frames
+    int watchEvery = 1;
+};

@@ -1,0 +1,109 @@
+#include "core/GameManager.h"
+
+#include "core/IControlSwitch.h"
+#include "core/InstaceManager.h"
+#include "core/KestMethods.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/registry/TypeBuilder.h"
+#include "engine/ui/Text.h"
+
+namespace Kest {
+
+engine::Ref<GameManager> GameManager::s_Instance;
+
+GameManager* GameManager::Instance(engine::Engine& engine)
+{
+    if (!s_Instance)
+        s_Instance = engine.FindObjectOfType<GameManager>();
+    return s_Instance.get();
+}
+
+void GameManager::InitAllBehavior()
+{
+    engine().time.targetFrameRate = 60;
+    Controller = nullptr;
+    if (engine::Animator* player = Player.get()) {
+        for (const auto& component : player->gameObject().components()) {
+            if (dynamic_cast<IControlSwitch*>(component.get())) {
+                Controller = component.get();
+                break;
+            }
+        }
+    }
+    m_InitAllBehavior.Run();
+    if (engine::GameObject* music = engine().FindWithTag("BGM")) {
+        if (auto* source = music->GetComponent<engine::AudioSource>())
+            source->mute = true;
+    }
+}
+
+void GameManager::SetControlls(bool value)
+{
+    if (auto* controls = dynamic_cast<IControlSwitch*>(Controller.get()))
+        controls->SetCanControl(value);
+}
+
+void GameManager::SetPlayerPosition(engine::Transform& t)
+{
+    if (engine::Animator* player = Player.get())
+        KestMethods::Align(player->transform(), t);
+}
+
+void GameManager::TimeScale(float time)
+{
+    engine().time.timeScale = time;
+}
+
+void GameManager::TimelinecanvasStatus(bool status)
+{
+    InstaceManager* instances = InstaceManager::Instance(engine());
+    if (instances && instances->TimelineCavas)
+        instances->TimelineCavas->SetActive(status);
+}
+
+void GameManager::changeHintText(const std::string& str)
+{
+    if (engine::Text* label = hintText.get())
+        label->text = str;
+}
+
+void GameManager::Awake()
+{
+    if (!s_Instance)
+        s_Instance = this;
+}
+
+void GameManager::Start()
+{
+    InitAllBehavior();
+    engine().preferences().SetInt("Tutorial", 1);
+}
+
+void GameManager::Update()
+{
+    m_TickUpdate.Run();
+}
+
+void GameManager::FixedUpdate()
+{
+    m_FixedTickUpdate.Run();
+}
+
+void GameManager::describe(engine::TypeBuilder<GameManager>& type)
+{
+    type.field("Player", &GameManager::Player)
+        .field("deadRabbit", &GameManager::deadRabbit)
+        .field("deadFox", &GameManager::deadFox)
+        .field("stick", &GameManager::stick)
+        .field("hintText", &GameManager::hintText);
+    type.operation("InitAllBehavior", &GameManager::InitAllBehavior)
+        .operation("SetControlls", &GameManager::SetControlls)
+        .operation("SetPlayerPosition", &GameManager::SetPlayerPosition)
+        .operation("TimeScale", &GameManager::TimeScale)
+        .operation("TimelinecanvasStatus", &GameManager::TimelinecanvasStatus)
+        .operation("changeHintText", &GameManager::changeHintText);
+}
+
+}  // namespace Kest

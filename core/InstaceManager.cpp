@@ -1,0 +1,82 @@
+#include "core/InstaceManager.h"
+
+#include <string>
+
+#include "core/GameManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/registry/TypeBuilder.h"
+
+namespace Kest {
+
+engine::Ref<InstaceManager> InstaceManager::s_Instance;
+
+InstaceManager* InstaceManager::Instance(engine::Engine& engine)
+{
+    if (!s_Instance)
+        s_Instance = engine.FindObjectOfType<InstaceManager>();
+    return s_Instance.get();
+}
+
+void InstaceManager::setPlayer(bool Bool)
+{
+    GameManager* manager = GameManager::Instance(engine());
+    if (manager && manager->Player)
+        manager->Player->gameObject().SetActive(Bool);
+}
+
+void InstaceManager::stick(int Index)
+{
+    SetStick(Index, true);
+}
+
+void InstaceManager::stickOff(int Index)
+{
+    SetStick(Index, false);
+}
+
+void InstaceManager::deadRabbit(bool Status)
+{
+    GameManager* manager = GameManager::Instance(engine());
+    if (manager && manager->deadRabbit)
+        manager->deadRabbit->SetActive(Status);
+}
+
+void InstaceManager::deadfox(bool Status)
+{
+    GameManager* manager = GameManager::Instance(engine());
+    if (manager && manager->deadFox)
+        manager->deadFox->SetActive(Status);
+}
+
+void InstaceManager::Awake()
+{
+    if (!s_Instance)
+        s_Instance = this;
+}
+
+void InstaceManager::SetStick(int index, bool visible)
+{
+    GameManager* manager = GameManager::Instance(engine());
+    if (!manager)
+        return;
+    if (index < 0 || index >= static_cast<int>(manager->stick.size())) {
+        engine().debug.LogWarning("No stick at index " + std::to_string(index) + " (the game manager has " +
+                                  std::to_string(manager->stick.size()) + ")");
+        return;
+    }
+    if (engine::GameObject* target = manager->stick[static_cast<std::size_t>(index)].get())
+        target->SetActive(visible);
+}
+
+void InstaceManager::describe(engine::TypeBuilder<InstaceManager>& type)
+{
+    type.field("controls", &InstaceManager::controls).field("TimelineCavas", &InstaceManager::TimelineCavas);
+    type.operation("setPlayer", &InstaceManager::setPlayer)
+        .operation("stick", &InstaceManager::stick)
+        .operation("stickOff", &InstaceManager::stickOff)
+        .operation("deadRabbit", &InstaceManager::deadRabbit)
+        .operation("deadfox", &InstaceManager::deadfox);
+}
+
+}  // namespace Kest
