@@ -41,7 +41,7 @@ void Fading::Awake()
     if (!InitFromGameManager)
         return;
     if (GameManager* manager = GameManager::Instance(engine()))
-        manager->m_InitAllBehavior.Add(GameManager::m_InitAll(this, &Fading::Init));
+        manager->m_InitAllBehavior.Add(GameManager::m_InitAll::To<&Fading::Init>(this));
 }
 
 void Fading::Start()

@@ -4,37 +4,46 @@ namespace engine {
 
 void CallbackList::Add(const Callback& callback)
 {
-    auto next = entries_ ? std::make_shared<std::vector<Callback>>(*entries_) : std::make_shared<std::vector<Callback>>();
-    next->push_back(callback);
-    entries_ = std::move(next);
+    std::vector<Callback> next = entries_ ? entries_->callbacks : std::vector<Callback>();
+    next.push_back(callback);
+    entries_ = Build(std::move(next));
 }
 
 void CallbackList::Remove(const Callback& callback)
 {
     if (!entries_)
         return;
-    for (std::size_t i = entries_->size(); i-- > 0;) {
-        if (!((*entries_)[i] == callback))
+    const std::vector<Callback>& current = entries_->callbacks;
+    for (std::size_t i = current.size(); i-- > 0;) {
+        if (!(current[i] == callback))
             continue;
-        if (entries_->size() == 1) {
-            entries_.reset();
-            return;
-        }
-        auto next = std::make_shared<std::vector<Callback>>(*entries_);
-        next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-        entries_ = std::move(next);
+        std::vector<Callback> next = current;
+        next.erase(next.begin() + static_cast<std::ptrdiff_t>(i));
+        entries_ = next.empty() ? nullptr : Build(std::move(next));
         return;
     }
 }
 
 void CallbackList::Run() const
 {
-    // Holding the snapshot keeps it alive even if a callback replaces entries_.
-    const std::shared_ptr<const std::vector<Callback>> snapshot = entries_;
-    if (!snapshot)
+    // Holding the version keeps it alive even if a callback replaces entries_.
+    const std::shared_ptr<const Version> version = entries_;
+    if (!version)
         return;
-    for (const Callback& callback : *snapshot)
-        callback();
+    for (const Version::Hot& entry : version->hot) {
+        if (Object* target = entry.anchor ? entry.anchor->target : nullptr)
+            entry.invoke(*static_cast<Component*>(target));
+    }
+}
+
+std::shared_ptr<const CallbackList::Version> CallbackList::Build(std::vector<Callback> callbacks)
+{
+    auto version = std::make_shared<Version>();
+    version->hot.reserve(callbacks.size());
+    for (const Callback& callback : callbacks)
+        version->hot.push_back({callback.target().get(), callback.invoker()});
+    version->callbacks = std::move(callbacks);
+    return version;
 }
 
 }  // namespace engine

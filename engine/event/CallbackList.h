@@ -18,10 +18,22 @@ public:
     void Remove(const Callback& callback);
     void Run() const;
     bool empty() const { return !entries_; }
-    int size() const { return entries_ ? static_cast<int>(entries_->size()) : 0; }
+    int size() const { return entries_ ? static_cast<int>(entries_->callbacks.size()) : 0; }
 
 private:
-    std::shared_ptr<const std::vector<Callback>> entries_;  // null when empty
+    // One immutable version of the list. `hot` is what a run walks: the anchor and the method,
+    // packed; `callbacks` keeps the anchors alive and answers equality.
+    struct Version {
+        struct Hot {
+            const ObjectAnchor* anchor;
+            Callback::Invoker invoke;
+        };
+        std::vector<Callback> callbacks;
+        std::vector<Hot> hot;
+    };
+    static std::shared_ptr<const Version> Build(std::vector<Callback> callbacks);
+
+    std::shared_ptr<const Version> entries_;  // null when empty
 };
 
 }  // namespace engine

@@ -95,12 +95,12 @@ TEST_F(GameManagerFixture, RemovingWhatIsNotThereChangesNothing)
 {
     engine::CallbackList list;
     Ticker& a = ticker("A");
-    list.Remove(Kest::GameManager::TickUpdate(&a, &Ticker::TickUpdate));
+    list.Remove(Kest::GameManager::TickUpdate::To<&Ticker::TickUpdate>(&a));
     EXPECT_TRUE(list.empty());
-    list.Add(Kest::GameManager::TickUpdate(&a, &Ticker::TickUpdate));
-    list.Remove(Kest::GameManager::TickUpdate(&ticker("B"), &Ticker::TickUpdate));
+    list.Add(Kest::GameManager::TickUpdate::To<&Ticker::TickUpdate>(&a));
+    list.Remove(Kest::GameManager::TickUpdate::To<&Ticker::TickUpdate>(&ticker("B")));
     EXPECT_EQ(list.size(), 1);
-    list.Remove(Kest::GameManager::TickUpdate(&a, &Ticker::TickUpdate));
+    list.Remove(Kest::GameManager::TickUpdate::To<&Ticker::TickUpdate>(&a));
     EXPECT_TRUE(list.empty());  // an emptied list is stored as no list
     list.Run();
 }
@@ -119,7 +119,7 @@ TEST(GameManagerStart, RunsTheInitialisationListOnceFindsTheControllerAndMarksTh
     auto* input = local.Find("/Player")->GetComponent<FakeInput>();
     std::vector<std::string> order;
     input->order = &order;
-    game->m_InitAllBehavior.Add(Kest::GameManager::m_InitAll(input, &FakeInput::Init));
+    game->m_InitAllBehavior.Add(Kest::GameManager::m_InitAll::To<&FakeInput::Init>(input));
     local.Frames(3);
     EXPECT_EQ(order, (std::vector<std::string>{"Player"}));  // once, at start
     EXPECT_EQ(local.engine.time.targetFrameRate, 60);
