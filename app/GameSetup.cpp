@@ -1,11 +1,15 @@
 #include "app/GameSetup.h"
 
 #include "core/CoreComponents.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/registry/EngineComponents.h"
+#include "save/SaveComponents.h"
 
 void GameSetup::Prepare(engine::Engine& engine)
 {
+    engine.AddSystem<engine::CameraSystem>();
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);
+    SaveComponents::Register(engine.registry);
 }

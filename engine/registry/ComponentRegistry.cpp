@@ -14,9 +14,14 @@ const ComponentType* ComponentRegistry::Find(std::type_index type) const
     return it == byType_.end() ? nullptr : it->second;
 }
 
+const ComponentType* ComponentRegistry::TypeOf(const Component& component) const
+{
+    return Find(std::type_index(typeid(component)));
+}
+
 std::string_view ComponentRegistry::NameOf(const Component& component) const
 {
-    const ComponentType* type = Find(std::type_index(typeid(component)));
+    const ComponentType* type = TypeOf(component);
     return type ? std::string_view(type->name) : std::string_view();
 }
 

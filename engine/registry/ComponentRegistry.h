@@ -22,6 +22,8 @@ public:
     void Add(std::string name);
     const ComponentType* Find(std::string_view name) const;
     const ComponentType* Find(std::type_index type) const;
+    // The registered type of a component's class, or null when it is not registered.
+    const ComponentType* TypeOf(const Component& component) const;
     // The registered name of a component's class, or "" when it is not registered.
     std::string_view NameOf(const Component& component) const;
 

@@ -2,6 +2,9 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/camera/CameraComponents.h"
+#include "engine/ik/IkComponents.h"
+#include "engine/particles/ParticleComponents.h"
 #include "engine/log/DebugLogger.h"
 #include "engine/registry/ComponentRegistry.h"
 #include "engine/ui/Button.h"
@@ -22,6 +25,9 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<Image>("Image");
     registry.Add<Slider>("Slider");
     registry.Add<Text>("Text");
+    CameraComponents::Register(registry);
+    IkComponents::Register(registry);
+    ParticleComponents::Register(registry);
 }
 
 }  // namespace engine

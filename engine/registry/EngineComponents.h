@@ -1,5 +1,6 @@
 #pragma once
-// Registers the engine's own component types (widgets, sound, animator...) under their scene names.
+// Registers every engine component type (widgets, sound, animator, camera rig, IK, particles...)
+// under its scene name.
 
 namespace engine {
 

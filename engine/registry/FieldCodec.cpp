@@ -93,7 +93,7 @@ bool ResolveCall(const nlohmann::json& entry, SceneEvent::PersistentCall& call, 
     }
     const ComponentRegistry& registry = context.engine.registry;
     for (const auto& owned : object->components()) {
-        const ComponentType* type = registry.Find(std::type_index(typeid(*owned)));
+        const ComponentType* type = registry.TypeOf(*owned);
         if (!type || (!component.empty() && type->name != component))
             continue;
         if (op == "SetEnabled") {
@@ -234,7 +234,7 @@ Object* RefTarget::Find(GameObject& object, const std::string& component, Object
     const ComponentRegistry& registry = context.engine.registry;
     for (const auto& owned : object.components()) {
         if (!component.empty()) {
-            const ComponentType* type = registry.Find(std::type_index(typeid(*owned)));
+            const ComponentType* type = registry.TypeOf(*owned);
             if (!type || type->name != component)
                 continue;
         }
