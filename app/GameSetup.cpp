@@ -5,6 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
+#ifdef HAVE_QM_CAMERA
+#include "camera/CameraGameComponents.h"
+#endif
 
 void GameSetup::Prepare(engine::Engine& engine)
 {
@@ -12,4 +15,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);
     SaveComponents::Register(engine.registry);
+#ifdef HAVE_QM_CAMERA
+    Kest::CameraGameComponents::Register(engine.registry);
+#endif
 }

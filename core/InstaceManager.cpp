@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "engine/animation/Animator.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
 #include "engine/registry/TypeBuilder.h"
 
@@ -16,6 +17,11 @@ InstaceManager* InstaceManager::Instance(engine::Engine& engine)
     if (!s_Instance)
         s_Instance = engine.FindObjectOfType<InstaceManager>();
     return s_Instance.get();
+}
+
+void InstaceManager::CameraBlend()
+{
+    StartRoutine(BlendReset());
 }
 
 void InstaceManager::setPlayer(bool Bool)
@@ -55,6 +61,19 @@ void InstaceManager::Awake()
         s_Instance = this;
 }
 
+engine::Routine InstaceManager::BlendReset()
+{
+    // The brain on the rendering camera: the same one the camera manager holds, found without
+    // depending on the camera folder.
+    engine::Ref<engine::CameraBrain> brain = engine().FindObjectOfType<engine::CameraBrain>();
+    if (!brain)
+        co_return;
+    brain->m_DefaultBlend.m_Time = 0.0f;
+    co_await engine::WaitForSeconds{1.0};
+    if (brain)
+        brain->m_DefaultBlend.m_Time = 2.0f;
+}
+
 void InstaceManager::SetStick(int index, bool visible)
 {
     GameManager* manager = GameManager::Instance(engine());
@@ -72,7 +91,8 @@ void InstaceManager::SetStick(int index, bool visible)
 void InstaceManager::describe(engine::TypeBuilder<InstaceManager>& type)
 {
     type.field("controls", &InstaceManager::controls).field("TimelineCavas", &InstaceManager::TimelineCavas);
-    type.operation("setPlayer", &InstaceManager::setPlayer)
+    type.operation("CameraBlend", &InstaceManager::CameraBlend)
+        .operation("setPlayer", &InstaceManager::setPlayer)
         .operation("stick", &InstaceManager::stick)
         .operation("stickOff", &InstaceManager::stickOff)
         .operation("deadRabbit", &InstaceManager::deadRabbit)

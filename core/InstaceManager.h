@@ -3,6 +3,7 @@
 // cutscene canvas. One per scene.
 
 #include "engine/core/Ref.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -21,6 +22,8 @@ public:
     // The stored instance, or (none stored, or destroyed) the first one found in the loaded scenes.
     static InstaceManager* Instance(engine::Engine& engine);
 
+    // Cuts the camera brain's default blend to 0 s for one second of game time, then sets it to 2 s.
+    void CameraBlend();
     void setPlayer(bool Bool);
     void stick(int Index);
     void stickOff(int Index);
@@ -32,6 +35,7 @@ public:
     static void describe(engine::TypeBuilder<InstaceManager>& type);
 
 private:
+    engine::Routine BlendReset();
     // Shows or hides GameManager.stick[index]; an index outside the list is reported and ignored.
     void SetStick(int index, bool visible);
 

@@ -10,6 +10,11 @@
 
 namespace engine {
 
+VirtualCameraBase* CameraBrain::ActiveVirtualCamera() const
+{
+    return live_.get();
+}
+
 void CameraBrain::ManualUpdate()
 {
     CameraSystem* system = engine().GetSystem<CameraSystem>();

@@ -33,7 +33,7 @@ public:
     UpdateMethod m_UpdateMethod = UpdateMethod::LateUpdate;
 
     // The camera being shown (blended toward during a blend), or null when none is live.
-    VirtualCameraBase* ActiveVirtualCamera() const { return live_.get(); }
+    VirtualCameraBase* ActiveVirtualCamera() const;
     bool IsBlending() const { return blending_; }
     // Weight of the live camera in the running blend, 0..1; 1 when not blending.
     float BlendWeight() const { return blending_ ? weight_ : 1.0f; }

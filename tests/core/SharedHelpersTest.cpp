@@ -8,6 +8,8 @@
 #include "core/KestMethods.h"
 #include "core/MinMax.h"
 #include "core/Singleton.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Transform.h"
@@ -234,4 +236,23 @@ TEST(InstaceManager, TogglesTheGameManagersObjectsAndReportsABadStickIndex)
     toggles->stickOff(-1);
     EXPECT_EQ(world.log->Count("No stick at index 2 (the game manager has 2)"), 1);
     EXPECT_EQ(world.log->Count("No stick at index -1 (the game manager has 2)"), 1);
+}
+
+TEST(InstaceManager, CameraBlendCutsTheBrainsBlendForOneSecondOfGameTime)
+{
+    CoreWorld world;
+    world.engine.AddSystem<engine::CameraSystem>();
+    ASSERT_TRUE(world.Load("S", R"({"objects": [
+      {"name": "Toggles", "components": [{"type": "Kest::InstaceManager"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain", "fields": {"m_DefaultBlend": {"style": "Linear", "time": 5}}}]}]})"))
+        << world.lastError;
+    auto* brain = world.Find("/Main Camera")->GetComponent<engine::CameraBrain>();
+    world.engine.time.timeScale = 0.5f;
+    Kest::InstaceManager::Instance(world.engine)->CameraBlend();
+    EXPECT_FLOAT_EQ(brain->m_DefaultBlend.m_Time, 0.0f);
+    world.Frames(90);  // 0.75 s of game time
+    EXPECT_FLOAT_EQ(brain->m_DefaultBlend.m_Time, 0.0f);
+    world.Frames(40);
+    EXPECT_FLOAT_EQ(brain->m_DefaultBlend.m_Time, 2.0f);
+    EXPECT_EQ(brain->m_DefaultBlend.m_Style, engine::CameraBlendDefinition::Style::Linear);
 }
