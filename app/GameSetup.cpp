@@ -1,6 +1,7 @@
 #include "app/GameSetup.h"
 
 #include "core/CoreComponents.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/registry/EngineComponents.h"
@@ -11,6 +12,7 @@
 
 void GameSetup::Prepare(engine::Engine& engine)
 {
+    engine.AddSystem<engine::AnimationSystem>();
     engine.AddSystem<engine::CameraSystem>();
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);

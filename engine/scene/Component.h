@@ -23,6 +23,7 @@ enum HookBits : std::uint32_t {
     kHookUpdate = 1u << 0,
     kHookFixedUpdate = 1u << 1,
     kHookLateUpdate = 1u << 2,
+    kHookAnimatorMove = 1u << 3,  // takes over the animator's root motion on its object
 };
 
 class Component : public Object {
@@ -37,6 +38,8 @@ public:
     // Routines keep running: only deactivating the object ends them.
     void setEnabled(bool value);
     bool isActiveAndEnabled() const;
+    // The HookBits of the hooks this component's class overrides.
+    std::uint32_t hooks() const { return hooks_; }
 
     template <class T>
     T* GetComponent() const;
@@ -91,6 +94,8 @@ constexpr std::uint32_t ComponentHooks()
         bits |= kHookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
         bits |= kHookLateUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>)
+        bits |= kHookAnimatorMove;
     return bits;
 }
 

@@ -1,0 +1,3 @@
+#include "save/CharacterData.h"
+
+CharacterData::CharacterData(int32_t currentcharacter) : CurrentCharacter(currentcharacter) {}

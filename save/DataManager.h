@@ -1,0 +1,51 @@
+#pragma once
+// The one persistent owner of the save record: loads it (or writes a default one) when it wakes and
+// offers the operations that change it. A DataManager in a later scene removes its own object.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+#include "save/GameData.h"
+
+namespace engine {
+class Engine;
+class Text;
+template <class T>
+class TypeBuilder;
+}  // namespace engine
+
+class DataManager : public engine::Component {
+public:
+    std::optional<GameData> Data;  // the record held; none after a load that found no file
+
+    // The registered manager, or (none registered, or destroyed) the first one in the loaded scenes.
+    static DataManager* Instance(engine::Engine& engine);
+
+    void Initialized();
+    void Save();
+    void Load();
+    void SaveAndLoad();
+    int GetCoins();
+    // Adds `coins` (any sign); a given label shows "X" and the new balance. Then saves and reloads.
+    void SetCoins(int coins, engine::Text* label);
+    bool LevelIsUnlock(int Episodeindex, int Levelindex);
+    std::string CurrentLevelScene();
+    // Unlocks the level after CurrentLevel in memory only; at the last level it warns and does nothing.
+    void UnlockNextLevel();
+    void UnlockAllLevels(int episode);
+    void UnlockAllWeapons();
+
+    void Awake() override;
+
+    static void describe(engine::TypeBuilder<DataManager>& type);
+
+private:
+    // The record, or null after logging that there is none; `what` names the operation.
+    GameData* Record(const char* what);
+    // The level slot, or null after logging what is out of range.
+    LevelData* Level(GameData& data, int episode, int level, const char* what);
+
+    static engine::Ref<DataManager> s_Instance;
+};

@@ -1,0 +1,3 @@
+#include "save/PlayerData.h"
+
+PlayerData::PlayerData(int32_t Coins) : PlayerCoins(Coins) {}

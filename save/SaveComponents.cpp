@@ -1,0 +1,9 @@
+#include "save/SaveComponents.h"
+
+#include "engine/registry/ComponentRegistry.h"
+#include "save/DataManager.h"
+
+void SaveComponents::Register(engine::ComponentRegistry& registry)
+{
+    registry.Add<DataManager>("DataManager");
+}

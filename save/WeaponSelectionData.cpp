@@ -1,0 +1,3 @@
+#include "save/WeaponSelectionData.h"
+
+WeaponSelectionData::WeaponSelectionData(bool isunlock) : unlock(isunlock) {}
