@@ -127,27 +127,24 @@ struct NextFrame {
     }
 };
 
-struct WaitForSeconds {
+namespace detail {
+// Waits `seconds` on the clock named by K, counted from the moment the routine suspends.
+template <RoutineWait::Kind K>
+struct TimedWait {
     double seconds = 0.0;
     auto operator co_await() const noexcept
     {
         auto set = [s = seconds](RoutineState& state) {
-            state.wait = {RoutineWait::Kind::GameTime, state.gameNow + s, {}};
+            const double now = K == RoutineWait::Kind::GameTime ? state.gameNow : state.realNow;
+            state.wait = {K, now + s, {}};
         };
-        return detail::WaitAwaiter<decltype(set)>{set};
+        return WaitAwaiter<decltype(set)>{set};
     }
 };
+}  // namespace detail
 
-struct WaitForSecondsRealtime {
-    double seconds = 0.0;
-    auto operator co_await() const noexcept
-    {
-        auto set = [s = seconds](RoutineState& state) {
-            state.wait = {RoutineWait::Kind::RealTime, state.realNow + s, {}};
-        };
-        return detail::WaitAwaiter<decltype(set)>{set};
-    }
-};
+using WaitForSeconds = detail::TimedWait<RoutineWait::Kind::GameTime>;
+using WaitForSecondsRealtime = detail::TimedWait<RoutineWait::Kind::RealTime>;
 
 struct WaitUntil {
     std::function<bool()> predicate;

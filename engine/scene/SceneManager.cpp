@@ -14,9 +14,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string name, L
     Pending pending;
     pending.name = std::move(name);
     pending.mode = mode;
-    pending.operation = std::make_shared<AsyncOperation>();
-    pending_.push_back(std::move(pending));
-    return pending_.back().operation;
+    return Queue(std::move(pending));
 }
 
 void SceneManager::LoadScene(std::string name, LoadSceneMode mode)
@@ -29,9 +27,7 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
     Pending pending;
     pending.name = std::string(name);
     pending.unload = true;
-    pending.operation = std::make_shared<AsyncOperation>();
-    pending_.push_back(std::move(pending));
-    return pending_.back().operation;
+    return Queue(std::move(pending));
 }
 
 bool SceneManager::LoadSceneNow(std::string_view name, LoadSceneMode mode, std::string& error)
@@ -65,6 +61,13 @@ void SceneManager::Advance()
     for (Pending& later : pending_)
         carried.push_back(std::move(later));
     pending_ = std::move(carried);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::Queue(Pending pending)
+{
+    pending.operation = std::make_shared<AsyncOperation>();
+    pending_.push_back(std::move(pending));
+    return pending_.back().operation;
 }
 
 bool SceneManager::Step(Pending& pending)

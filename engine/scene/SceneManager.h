@@ -45,6 +45,7 @@ private:
         std::unique_ptr<BuiltScene> built;
     };
 
+    std::shared_ptr<AsyncOperation> Queue(Pending pending);
     bool Step(Pending& pending);
     void Apply(BuiltScene& built, LoadSceneMode mode);
 
