@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
 #ifdef HAVE_QM_CAMERA
@@ -12,6 +13,8 @@
 
 void GameSetup::Prepare(engine::Engine& engine)
 {
+    // Physics first: colliders join the world when they are enabled.
+    engine.AddSystem<engine::PhysicsWorld>();
     engine.AddSystem<engine::AnimationSystem>();
     engine.AddSystem<engine::CameraSystem>();
     engine::EngineComponents::Register(engine.registry);

@@ -5,6 +5,7 @@
 #include "engine/camera/CameraComponents.h"
 #include "engine/ik/IkComponents.h"
 #include "engine/particles/ParticleComponents.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/log/DebugLogger.h"
 #include "engine/registry/ComponentRegistry.h"
 #include "engine/ui/Button.h"
@@ -28,6 +29,7 @@ void EngineComponents::Register(ComponentRegistry& registry)
     CameraComponents::Register(registry);
     IkComponents::Register(registry);
     ParticleComponents::Register(registry);
+    PhysicsComponents::Register(registry);
 }
 
 }  // namespace engine

@@ -1,0 +1,151 @@
+#pragma once
+// The physics world: a Bullet dynamics world holding every enabled collider and rigid body of the
+// engine's scenes. The app adds it once (engine.AddSystem<PhysicsWorld>()); components find it with
+// engine.GetSystem<PhysicsWorld>().
+//
+// Each fixed step (after FixedUpdate) it
+//   1. pushes collider poses, shape changes and game-code teleports of bodies from the transforms,
+//      and applies the forces accumulated since the last step;
+//   2. advances the simulation by exactly one step of the fixed delta time;
+//   3. writes the poses of moving bodies back to their transforms;
+//   4. reports trigger overlaps that began (OnTriggerEnter) or ended (OnTriggerExit) to every enabled
+//      component of both objects.
+// A collider that is disabled or destroyed while overlapping reports its exits at once.
+//
+// Trigger rules: a pair reports only when at least one side is a trigger and at least one side has
+// a rigid body (its own or a parent's). Colliders of one object, or of one body, never meet.
+//
+// Ray casts see the poses of the last step (or of the last SyncTransforms call). Neither the step
+// nor a ray cast allocates once the world's buffers have grown to the scene's size.
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Ref.h"
+#include "engine/math/MathTypes.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
+
+class btCollisionObject;
+
+namespace engine {
+
+class GameObject;
+class Rigidbody;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // Whether ray casts with QueryTriggerInteraction::UseGlobal report trigger volumes.
+    bool queriesHitTriggers = true;
+
+    // Acceleration of gravity in m/s², (0, -9.81, 0) by default.
+    Vector3 gravity() const { return gravity_; }
+    void setGravity(const Vector3& value) { gravity_ = value; }
+
+    // The closest collider along the ray from `origin` (world, metres) in `direction` (any length but
+    // zero) within `maxDistance` metres whose object's layer is in `layerMask` (bit 1 << layer).
+    // Fills `hit` and returns true, or returns false and leaves `hit` alone.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, std::uint32_t layerMask,
+                 QueryTriggerInteraction triggers, RaycastHit& hit) const;
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = kInfinity,
+                 std::uint32_t layerMask = kAllLayers,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    // Every collider along the ray, nearest first, written into `hits` (cleared first; the caller
+    // owns it and keeps its capacity between calls). Returns the count.
+    int RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
+                   float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
+                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+
+    // Pushes transform poses and shape changes into the world now, so ray casts in the same frame
+    // see objects moved since the last step. The step does this by itself.
+    void SyncTransforms();
+
+    void PhysicsStep(Engine& engine, float dt) override;
+
+    // Registration, called by colliders and rigid bodies from OnEnable and OnDisable/OnDestroy.
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+private:
+    struct Bullet;
+
+    // An overlap of two colliders, `a` the one registered first; key orders pairs deterministically.
+    struct Pair {
+        std::uint64_t key = 0;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        bool operator<(const Pair& other) const { return key < other.key; }
+    };
+    struct TriggerEvent {
+        std::uint64_t key = 0;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        bool enter = false;
+        bool live = true;
+        std::uint8_t delivered = 0;  // bit 0: a's side has been called, bit 1: b's side
+    };
+    // An overlap ended by a collider leaving; `sides` says which sides still get the exit.
+    struct Exit {
+        std::uint64_t key = 0;
+        Ref<Collider> a;
+        Ref<Collider> b;
+        std::uint8_t sides = 3;
+    };
+    struct RayFilter;
+    struct ClosestRay;
+    struct AllRays;
+
+    static Collider::ShapeKey KeyOf(const Collider& collider);
+    static const GameObject* OwnerOf(const btCollisionObject* object);
+    static bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1);
+    bool HitsTriggers(QueryTriggerInteraction triggers) const;
+
+    void SyncCollider(Collider& collider);
+    void SyncBody(Rigidbody& body, float dt, bool step);
+    void WriteBack(Rigidbody& body);
+    void RebuildCollider(Collider& collider);
+    void RebuildBody(Rigidbody& body);
+    void MakeStandalone(Collider& collider);
+    void DropStandalone(Collider& collider);
+    bool RefreshShape(Collider& collider);
+    void PlaceStandalone(Collider& collider, const Vector3& position, const Quaternion& rotation);
+    void UpdateMassProperties(Rigidbody& body);
+    Rigidbody* BodyOnObject(const GameObject& object) const;
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+
+    void FindOverlaps();
+    void DispatchTriggerEvents();
+    void CancelPendingEvents(Collider& collider, std::vector<Exit>& exits);
+    void Deliver(Collider& self, Collider& other, bool enter);
+    static std::uint64_t PairKey(const Collider& a, const Collider& b);
+
+    std::unique_ptr<Bullet> bullet_;
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    float lastDt_ = 0.02f;
+    // The world's bookkeeping of registered components; every entry leaves in the same call that
+    // disables or destroys its component.
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::uint64_t nextId_ = 1;
+    // Trigger overlaps of the last step and the one being found, sorted by key.
+    std::vector<Pair> overlaps_;
+    std::vector<Pair> found_;
+    std::vector<TriggerEvent> events_;
+    std::size_t dispatching_ = 0;  // index of the event being delivered; later ones are pending
+    bool inDispatch_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// A terrain's height grid, shared by its collider and (later) its renderer. The grid has
+// `resolution` × `resolution` samples spread evenly over `width` metres along x and `length`
+// metres along z from the terrain's origin corner; heights are metres above that origin.
+// Each grid cell is two triangles split along the diagonal from (x + 1, z) to (x, z + 1).
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class TerrainData {
+public:
+    int resolution = 0;          // samples per side; 2 or more to have a surface
+    float width = 0.0f;          // metres along x
+    float length = 0.0f;         // metres along z
+    std::vector<float> heights;  // metres, heights[z * resolution + x]
+    // Grows with every SetHeights, so colliders know to rebuild.
+    std::uint64_t revision = 0;
+
+    // A grid with a surface: resolution >= 2, positive sizes, resolution² heights.
+    bool IsValid() const;
+    // The sample at grid (x, z), clamped to the grid.
+    float GetHeight(int x, int z) const;
+    // The surface height at (x, z) metres from the origin corner, on the same triangles the
+    // collider uses; clamped to the grid. 0 for an invalid grid.
+    float SampleHeight(float x, float z) const;
+    // Replaces the grid.
+    void SetHeights(int newResolution, float newWidth, float newLength, std::vector<float> newHeights);
+
+    // A level grid at `height` metres.
+    static TerrainData Flat(int resolution, float width, float length, float height = 0.0f);
+    // A grid whose samples are heightAt(x metres, z metres).
+    template <class HeightAt>
+    static TerrainData FromFunction(int resolution, float width, float length, HeightAt&& heightAt);
+};
+
+template <class HeightAt>
+TerrainData TerrainData::FromFunction(int resolution, float width, float length, HeightAt&& heightAt)
+{
+    TerrainData data = Flat(resolution, width, length);
+    if (resolution < 2)
+        return data;
+    const float dx = width / static_cast<float>(resolution - 1);
+    const float dz = length / static_cast<float>(resolution - 1);
+    for (int z = 0; z < resolution; ++z) {
+        for (int x = 0; x < resolution; ++x)
+            data.heights[static_cast<std::size_t>(z * resolution + x)] =
+                heightAt(static_cast<float>(x) * dx, static_cast<float>(z) * dz);
+    }
+    return data;
+}
+
+}  // namespace engine
