@@ -102,7 +102,10 @@ TEST_F(Runner, ScriptsDriveTheRunAndQuitEndsIt)
 TEST_F(Runner, TheSameSeedGivesTheSameRun)
 {
     const std::string args = "--headless --seed 11 --seconds 1 --watch /Canvas/Fader";
-    EXPECT_EQ(Run(args).output, Run(args).output);
+    Run(args);  // the first run writes the save file; the next two both load it
+    const std::string first = Run(args).output;
+    EXPECT_EQ(first, Run(args).output);
+    EXPECT_NE(first.find("Load From file"), std::string::npos);
 }
 
 TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
