@@ -7,8 +7,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
-#ifdef HAVE_QM_CAMERA
 #include "camera/CameraGameComponents.h"
+#ifdef HAVE_QM_PLAYER
+#include "player/PlayerComponents.h"
 #endif
 
 void GameSetup::Prepare(engine::Engine& engine)
@@ -20,7 +21,8 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);
     SaveComponents::Register(engine.registry);
-#ifdef HAVE_QM_CAMERA
     Kest::CameraGameComponents::Register(engine.registry);
+#ifdef HAVE_QM_PLAYER
+    Kest::PlayerComponents::Register(engine);
 #endif
 }
