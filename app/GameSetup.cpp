@@ -8,9 +8,7 @@
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
 #include "camera/CameraGameComponents.h"
-#ifdef HAVE_QM_PLAYER
 #include "player/PlayerComponents.h"
-#endif
 
 void GameSetup::Prepare(engine::Engine& engine)
 {
@@ -22,7 +20,5 @@ void GameSetup::Prepare(engine::Engine& engine)
     Kest::CoreComponents::Register(engine.registry);
     SaveComponents::Register(engine.registry);
     Kest::CameraGameComponents::Register(engine.registry);
-#ifdef HAVE_QM_PLAYER
     Kest::PlayerComponents::Register(engine);
-#endif
 }

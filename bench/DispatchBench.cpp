@@ -43,10 +43,12 @@ void ListTick(benchmark::State& state)
     engine::Engine engine;
     auto& manager = engine.CreateGameObject("GM").AddComponent<Kest::GameManager>();
     auto& holder = engine.CreateGameObject("Holder");
-    for (int i = 0; i < kComponents; ++i) {
-        auto& c = holder.AddComponent<Listed>();
-        manager.m_TickUpdate.Add(Kest::GameManager::TickUpdate::To<&Listed::TickUpdate>(&c));
-    }
+    // As in a scene load: every component exists before the first one registers.
+    std::vector<Listed*> components;
+    for (int i = 0; i < kComponents; ++i)
+        components.push_back(&holder.AddComponent<Listed>());
+    for (Listed* c : components)
+        manager.m_TickUpdate.Add(Kest::GameManager::TickOf(c));
     const auto before = AllocationCounter::count();
     for (auto _ : state)
         manager.m_TickUpdate.Run();

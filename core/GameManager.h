@@ -36,6 +36,15 @@ public:
     std::vector<engine::Ref<engine::GameObject>> stick;
     engine::Ref<engine::Text> hintText;
 
+    // The entry (target, its own TickUpdate) that an IUpdateOptimizer puts on m_TickUpdate or
+    // m_FixedTickUpdate. It calls TickUpdate directly rather than through the virtual table.
+    template <class T>
+    static TickUpdate TickOf(T* target)
+    {
+        return TickUpdate::Make<T>(target, &T::TickUpdate,
+                                   [](engine::Component& c) { static_cast<T&>(c).T::TickUpdate(); });
+    }
+
     // The stored manager, or (none stored, or destroyed) the first one in the loaded scenes.
     static GameManager* Instance(engine::Engine& engine);
 

@@ -3,7 +3,6 @@
 // functions, e.g. Callback::To<&Ticker::TickUpdate>(this). Two callbacks are equal when both parts
 // are equal. Calling one whose target is gone does nothing.
 
-#include <memory>
 #include <type_traits>
 
 #include "engine/core/Ref.h"
@@ -24,23 +23,35 @@ public:
                         [](Component& c) { (static_cast<T&>(c).*M)(); });
     }
 
+    // A callback whose invoker the caller supplies, e.g. one that calls the method non-virtually.
+    // `invoke` must call `method` on its argument.
+    template <class T>
+    static Callback Make(T* target, void (T::*method)(), Invoker invoke)
+    {
+        static_assert(std::is_base_of_v<Component, T>, "callbacks target components");
+        return Callback(target, static_cast<Method>(method), invoke);
+    }
+
     void operator()() const
     {
-        if (Object* target = target_ ? target_->target : nullptr)
-            invoke_(*static_cast<Component*>(target));
+        if (Component* target = target_.get())
+            invoke_(*target);
     }
-    bool operator==(const Callback& other) const { return target_ == other.target_ && method_ == other.method_; }
+    bool operator==(const Callback& other) const
+    {
+        return target_.anchor() == other.target_.anchor() && method_ == other.method_;
+    }
 
-    const std::shared_ptr<ObjectAnchor>& target() const { return target_; }
+    ObjectAnchor* target() const { return target_.anchor(); }
     Invoker invoker() const { return invoke_; }
 
 private:
     Callback(Component* target, Method method, Invoker invoke)
-        : target_(target ? static_cast<const Object*>(target)->anchor() : nullptr), method_(method), invoke_(invoke)
+        : target_(target), method_(method), invoke_(invoke)
     {
     }
 
-    std::shared_ptr<ObjectAnchor> target_;
+    Ref<Component> target_;
     Method method_;
     Invoker invoke_;
 };

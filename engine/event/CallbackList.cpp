@@ -41,7 +41,7 @@ std::shared_ptr<const CallbackList::Version> CallbackList::Build(std::vector<Cal
     auto version = std::make_shared<Version>();
     version->hot.reserve(callbacks.size());
     for (const Callback& callback : callbacks)
-        version->hot.push_back({callback.target().get(), callback.invoker()});
+        version->hot.push_back({callback.target(), callback.invoker()});
     version->callbacks = std::move(callbacks);
     return version;
 }

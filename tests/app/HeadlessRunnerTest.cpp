@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -143,4 +144,26 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
         EXPECT_NE(run.exitCode, 0) << c.what;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.what << ": " << run.output;
     }
+}
+
+TEST_F(Runner, ThePlaygroundTourFliesAndLandsWithoutComplaint)
+{
+    const Result run = Run(std::string("--headless --seed 2 --scene Playground --script ") + QM_CONTENT +
+                           "/scripts/playground-tour.jsonl --watch /Player --watch-every 30");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find(" Warning "), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(" Error "), std::string::npos) << run.output;
+    const std::regex watch(R"(^\d+ \S+ WATCH /Player (\S+) (\S+) (\S+) .*$)");
+    float highest = 0.0f;
+    float lastY = -1.0f;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, watch)) {
+            lastY = std::stof(match[2]);
+            highest = std::max(highest, lastY);
+        }
+    }
+    EXPECT_GT(highest, 10.0f);   // it flew
+    EXPECT_LT(lastY, highest);   // and came down again
 }
