@@ -72,13 +72,13 @@ void CameraManager::Init()
 void CameraManager::AddUpdate()
 {
     if (GameManager* manager = GameManager::Instance(engine()))
-        manager->m_FixedTickUpdate.Add(GameManager::FixedTickUpdate::To<&CameraManager::TickUpdate>(this));
+        manager->m_FixedTickUpdate.Add(GameManager::TickOf(this));
 }
 
 void CameraManager::RemoveUpdate()
 {
     if (GameManager* manager = GameManager::Instance(engine()))
-        manager->m_FixedTickUpdate.Remove(GameManager::FixedTickUpdate::To<&CameraManager::TickUpdate>(this));
+        manager->m_FixedTickUpdate.Remove(GameManager::TickOf(this));
 }
 
 void CameraManager::TickUpdate()

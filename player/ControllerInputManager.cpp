@@ -71,13 +71,13 @@ void ControllerInputManager::InputHandler()
 void ControllerInputManager::AddUpdate()
 {
     if (GameManager* manager = GameManager::Instance(engine()))
-        manager->m_TickUpdate.Add(GameManager::TickUpdate::To<&ControllerInputManager::TickUpdate>(this));
+        manager->m_TickUpdate.Add(GameManager::TickOf(this));
 }
 
 void ControllerInputManager::RemoveUpdate()
 {
     if (GameManager* manager = GameManager::Instance(engine()))
-        manager->m_TickUpdate.Remove(GameManager::TickUpdate::To<&ControllerInputManager::TickUpdate>(this));
+        manager->m_TickUpdate.Remove(GameManager::TickOf(this));
 }
 
 void ControllerInputManager::TickUpdate()

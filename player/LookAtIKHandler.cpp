@@ -42,13 +42,13 @@ void LookAtIKHandler::Handler()
 void LookAtIKHandler::AddUpdate()
 {
     if (GameManager* manager = GameManager::Instance(engine()))
-        manager->m_TickUpdate.Add(GameManager::TickUpdate::To<&LookAtIKHandler::TickUpdate>(this));
+        manager->m_TickUpdate.Add(GameManager::TickOf(this));
 }
 
 void LookAtIKHandler::RemoveUpdate()
 {
     if (GameManager* manager = GameManager::Instance(engine()))
-        manager->m_TickUpdate.Remove(GameManager::TickUpdate::To<&LookAtIKHandler::TickUpdate>(this));
+        manager->m_TickUpdate.Remove(GameManager::TickOf(this));
 }
 
 void LookAtIKHandler::TickUpdate()

@@ -31,7 +31,7 @@ void CallbackList::Run() const
     if (!version)
         return;
     for (const Version::Hot& entry : version->hot) {
-        if (Object* target = entry.anchor ? entry.anchor->target : nullptr)
+        if (Object* target = entry.anchor->target)
             entry.invoke(*static_cast<Component*>(target));
     }
 }
@@ -40,8 +40,10 @@ std::shared_ptr<const CallbackList::Version> CallbackList::Build(std::vector<Cal
 {
     auto version = std::make_shared<Version>();
     version->hot.reserve(callbacks.size());
-    for (const Callback& callback : callbacks)
-        version->hot.push_back({callback.target(), callback.invoker()});
+    for (const Callback& callback : callbacks) {
+        if (callback.target())  // a callback made for no target never runs
+            version->hot.push_back({callback.target(), callback.invoker()});
+    }
     version->callbacks = std::move(callbacks);
     return version;
 }

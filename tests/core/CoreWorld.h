@@ -28,12 +28,12 @@ public:
     void AddUpdate() override
     {
         if (auto* manager = Kest::GameManager::Instance(engine()))
-            manager->m_TickUpdate.Add(Kest::GameManager::TickUpdate::To<&Ticker::TickUpdate>(this));
+            manager->m_TickUpdate.Add(Kest::GameManager::TickOf(this));
     }
     void RemoveUpdate() override
     {
         if (auto* manager = Kest::GameManager::Instance(engine()))
-            manager->m_TickUpdate.Remove(Kest::GameManager::TickUpdate::To<&Ticker::TickUpdate>(this));
+            manager->m_TickUpdate.Remove(Kest::GameManager::TickOf(this));
     }
     void TickUpdate() override
     {
