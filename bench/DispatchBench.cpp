@@ -25,17 +25,12 @@ public:
     void TickUpdate() override { benchmark::DoNotOptimize(++ticks); }
 };
 
-// The baseline: what an engine's own per-frame call costs, a virtual call on a component whose class
-// the caller does not know.
-class Virtual : public engine::Component {
+// The baseline: the engine's own per-frame call, a virtual Update on each component seen only as an
+// engine::Component (as the engine's dispatch lists hold them).
+class Updated : public engine::Component {
 public:
     long ticks = 0;
-    virtual void Tick() = 0;
-};
-
-class VirtualTicker : public Virtual {
-public:
-    void Tick() override { benchmark::DoNotOptimize(++ticks); }
+    void Update() override { benchmark::DoNotOptimize(++ticks); }
 };
 
 void ListTick(benchmark::State& state)
@@ -60,12 +55,13 @@ void VirtualBaseline(benchmark::State& state)
 {
     engine::Engine engine;
     auto& holder = engine.CreateGameObject("Holder");
-    std::vector<Virtual*> components;
+    std::vector<engine::Component*> components;
     for (int i = 0; i < kComponents; ++i)
-        components.push_back(&holder.AddComponent<VirtualTicker>());
+        components.push_back(&holder.AddComponent<Updated>());
+    benchmark::DoNotOptimize(components.data());
     for (auto _ : state) {
-        for (Virtual* c : components)
-            c->Tick();
+        for (engine::Component* c : components)
+            c->Update();
     }
 }
 
