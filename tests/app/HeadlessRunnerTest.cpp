@@ -80,6 +80,8 @@ TEST_F(Runner, TheFirstSceneRunsForTheAskedSecondsAndWatchesPrintEveryNthFrame)
     EXPECT_EQ(lastFrame, 150);
     EXPECT_NE(run.output.find(" Log Splash: fade finished"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(folder / "data" / "prefs.sqlite3"));
+    EXPECT_NE(run.output.find("0 0.000 Log Default\n"), std::string::npos);  // a first launch writes the save
+    EXPECT_TRUE(fs::exists(folder / "data" / "Quillmoss.Data"));
 }
 
 TEST_F(Runner, ScriptsDriveTheRunAndQuitEndsIt)
