@@ -24,9 +24,7 @@ engine::Ref<CameraManager> CameraManager::s_Instance;
 
 CameraManager* CameraManager::Instance(engine::Engine& engine)
 {
-    if (!s_Instance)
-        s_Instance = engine.FindObjectOfType<CameraManager>();
-    return s_Instance.get();
+    return engine.FindStored(s_Instance);
 }
 
 void CameraManager::Init()

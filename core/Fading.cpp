@@ -12,9 +12,7 @@ engine::Ref<Fading> Fading::s_Instance;
 
 Fading* Fading::Instance(engine::Engine& engine)
 {
-    if (!s_Instance)
-        s_Instance = engine.FindObjectOfType<Fading>();
-    return s_Instance.get();
+    return engine.FindStored(s_Instance);
 }
 
 void Fading::Init()

@@ -15,9 +15,7 @@ engine::Ref<GameManager> GameManager::s_Instance;
 
 GameManager* GameManager::Instance(engine::Engine& engine)
 {
-    if (!s_Instance)
-        s_Instance = engine.FindObjectOfType<GameManager>();
-    return s_Instance.get();
+    return engine.FindStored(s_Instance);
 }
 
 void GameManager::InitAllBehavior()

@@ -14,9 +14,7 @@ engine::Ref<InstaceManager> InstaceManager::s_Instance;
 
 InstaceManager* InstaceManager::Instance(engine::Engine& engine)
 {
-    if (!s_Instance)
-        s_Instance = engine.FindObjectOfType<InstaceManager>();
-    return s_Instance.get();
+    return engine.FindStored(s_Instance);
 }
 
 void InstaceManager::CameraBlend()

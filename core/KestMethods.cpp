@@ -53,28 +53,32 @@ engine::Transform* KestMethods::GetClosestTranfrom(const std::vector<engine::Tra
 
 engine::Transform* KestMethods::GetClosestTranfrom(const std::vector<engine::Transform*>& list, const Vector3& from)
 {
-    engine::Transform* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (engine::Transform* candidate : list) {
-        if (!candidate)
-            continue;
-        const float distance = engine::Vec3::Distance(candidate->position(), from);
-        if (distance < bestDistance) {
-            best = candidate;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    return Closest(list, from);
 }
 
 engine::Transform* KestMethods::GetClosestTranfrom(const std::vector<engine::Collider*>& list,
                                                    const engine::Transform& from)
 {
-    std::vector<engine::Transform*> transforms;
-    transforms.reserve(list.size());
-    for (engine::Collider* collider : list)
-        transforms.push_back(collider ? &collider->transform() : nullptr);
-    return GetClosestTranfrom(transforms, from.position());
+    return Closest(list, from.position());
+}
+
+template <class Item>
+engine::Transform* KestMethods::Closest(const std::vector<Item*>& list, const Vector3& from)
+{
+    // First to last; only a strictly nearer element replaces the best, so ties keep the earlier one.
+    engine::Transform* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (Item* candidate : list) {
+        if (!candidate)
+            continue;
+        engine::Transform& placed = candidate->transform();
+        const float distance = engine::Vec3::Distance(placed.position(), from);
+        if (distance < bestDistance) {
+            best = &placed;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }
 
 float KestMethods::DampFactor(float speed, float dt)

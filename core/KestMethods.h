@@ -43,6 +43,9 @@ public:
     }
 
 private:
+    // The transform of the list element nearest to `from`; works for transforms and colliders alike.
+    template <class Item>
+    static engine::Transform* Closest(const std::vector<Item*>& list, const engine::Vector3& from);
     static float DampFactor(float speed, float dt);
     static engine::Quaternion HeadingTowards(const engine::Vector3& target, const engine::Transform& t);
 };

@@ -9,9 +9,7 @@ engine::Ref<DataManager> DataManager::s_Instance;
 
 DataManager* DataManager::Instance(engine::Engine& engine)
 {
-    if (!s_Instance)
-        s_Instance = engine.FindObjectOfType<DataManager>();
-    return s_Instance.get();
+    return engine.FindStored(s_Instance);
 }
 
 void DataManager::Initialized()
@@ -96,9 +94,8 @@ void DataManager::UnlockNextLevel()
         return;
     const int episode = data->CurrentEpisode;
     const int next = data->CurrentLevel + 1;
-    const bool episodeExists = episode >= 0 && episode < static_cast<int>(data->m_EpisodeData.size()) &&
-                               data->m_EpisodeData[static_cast<std::size_t>(episode)];
-    if (episodeExists && next >= static_cast<int>(data->m_EpisodeData[static_cast<std::size_t>(episode)]->m_LevelData.size())) {
+    const EpisodeData* current = Episode(*data, episode);
+    if (current && next >= static_cast<int>(current->m_LevelData.size())) {
         engine().debug.LogWarning("UnlockNextLevel: level " + std::to_string(data->CurrentLevel) +
                                   " is the last of episode " + std::to_string(episode) + "; nothing to unlock");
         return;
@@ -112,12 +109,12 @@ void DataManager::UnlockAllLevels(int episode)
     GameData* data = Record("UnlockAllLevels");
     if (!data)
         return;
-    if (episode < 0 || episode >= static_cast<int>(data->m_EpisodeData.size()) ||
-        !data->m_EpisodeData[static_cast<std::size_t>(episode)]) {
+    EpisodeData* unlocked = Episode(*data, episode);
+    if (!unlocked) {
         engine().debug.LogError("UnlockAllLevels: there is no episode " + std::to_string(episode));
         return;
     }
-    for (auto& level : data->m_EpisodeData[static_cast<std::size_t>(episode)]->m_LevelData) {
+    for (auto& level : unlocked->m_LevelData) {
         if (level)
             level->Unlock = true;
     }
@@ -155,6 +152,13 @@ GameData* DataManager::Record(const char* what)
     return nullptr;
 }
 
+EpisodeData* DataManager::Episode(GameData& data, int episode)
+{
+    if (episode < 0 || episode >= static_cast<int>(data.m_EpisodeData.size()))
+        return nullptr;
+    return data.m_EpisodeData[static_cast<std::size_t>(episode)].get();
+}
+
 LevelData* DataManager::Level(GameData& data, int episode, int level, const char* what)
 {
     auto fail = [&] {
@@ -162,9 +166,7 @@ LevelData* DataManager::Level(GameData& data, int episode, int level, const char
                                 " in episode " + std::to_string(episode));
         return nullptr;
     };
-    if (episode < 0 || episode >= static_cast<int>(data.m_EpisodeData.size()))
-        return fail();
-    EpisodeData* e = data.m_EpisodeData[static_cast<std::size_t>(episode)].get();
+    EpisodeData* e = Episode(data, episode);
     if (!e || level < 0 || level >= static_cast<int>(e->m_LevelData.size()))
         return fail();
     LevelData* slot = e->m_LevelData[static_cast<std::size_t>(level)].get();

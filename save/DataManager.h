@@ -44,6 +44,8 @@ public:
 private:
     // The record, or null after logging that there is none; `what` names the operation.
     GameData* Record(const char* what);
+    // The episode at `episode`, or null when there is none (nothing is logged).
+    static EpisodeData* Episode(GameData& data, int episode);
     // The level slot, or null after logging what is out of range.
     LevelData* Level(GameData& data, int episode, int level, const char* what);
 

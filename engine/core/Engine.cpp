@@ -78,9 +78,8 @@ void Engine::DestroyImmediate(GameObject& object)
             Unlist(*component);
             component->OnDestroy();
         }
-        routines.StopAllOf(*component);
     }
-    routines.StopAllOnObject(object);
+    routines.StopAllOnObject(object);  // every routine of every component on the object
     std::unique_ptr<GameObject> owned = object.parent() ? object.parent()->DetachChild(object)
                                                         : object.scene_->DetachRoot(object);
     owned.reset();

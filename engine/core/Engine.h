@@ -67,6 +67,10 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+    // The object `stored` holds; when it holds none (or it was destroyed), the first active one in
+    // the loaded scenes, which is then stored. The managers' class-wide Instance lookups use it.
+    template <class T>
+    T* FindStored(Ref<T>& stored) const;
     GameObject* FindWithTag(std::string_view tag) const;
     void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     // "/Root/Child" in the first loaded scene that has it (inactive objects included).
@@ -193,6 +197,14 @@ void Engine::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const
         object.GetComponents(out);
         return false;
     });
+}
+
+template <class T>
+T* Engine::FindStored(Ref<T>& stored) const
+{
+    if (!stored)
+        stored = FindObjectOfType<T>();
+    return stored.get();
 }
 
 template <class T, class... Args>

@@ -14,7 +14,6 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/CameraSystem.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
@@ -31,7 +30,6 @@ public:
         physics = &engine.AddSystem<engine::PhysicsWorld>();
         engine.AddSystem<engine::AnimationSystem>();
         engine.AddSystem<engine::CameraSystem>();
-        engine::PhysicsComponents::Register(engine.registry);
         Kest::CoreComponents::Register(engine.registry);
         Kest::PlayerComponents::Register(engine);
         std::filesystem::create_directories(folder / "content" / "animators");

@@ -6,7 +6,6 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
-#include "engine/camera/CameraComponents.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Engine.h"
@@ -24,7 +23,6 @@ protected:
     CameraRig()
     {
         EngineComponents::Register(e.registry);
-        CameraComponents::Register(e.registry);
         e.AddSystem<CameraSystem>();
         GameObject& cam = e.CreateGameObject("Main Camera");
         camera = &cam.AddComponent<Camera>();

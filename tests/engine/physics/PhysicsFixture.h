@@ -10,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -52,7 +51,6 @@ protected:
     PhysicsFixture()
     {
         EngineComponents::Register(e.registry);
-        PhysicsComponents::Register(e.registry);
         world = &e.AddSystem<PhysicsWorld>();
     }
 
