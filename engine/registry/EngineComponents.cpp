@@ -8,9 +8,13 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/log/DebugLogger.h"
 #include "engine/registry/ComponentRegistry.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -22,8 +26,12 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<Animator>("Animator");
     registry.Add<Button>("Button");
     registry.Add<DebugLogger>("DebugLogger");
+    registry.Add<Canvas>("Canvas");
     registry.Add<CanvasGroup>("CanvasGroup");
     registry.Add<Image>("Image");
+    registry.Add<LineRenderer>("LineRenderer");
+    registry.Add<MeshRenderer>("MeshRenderer");
+    registry.Add<RectTransform>("RectTransform");
     registry.Add<Slider>("Slider");
     registry.Add<Text>("Text");
     CameraComponents::Register(registry);
