@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/AudioSettings.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/input/TouchControls.h"
@@ -29,6 +30,7 @@ class Engine {
 public:
     Time time;
     TouchControls input;
+    AudioSettings audio;
     Random random;
     Debug debug;
     RoutineScheduler routines;
