@@ -118,6 +118,7 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
         const char* scriptLine;  // written as line 2 of a script when set
         const char* arguments;
         const char* expected;
+        int exit = 2;
     };
     const Case cases[] = {
         {"bad JSON", "{\"at\": 1, \"press\": }", nullptr, "bad.jsonl:2: bad JSON"},
@@ -125,15 +126,20 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
         {"two actions", "{\"at\": 1, \"press\": \"Jump\", \"key\": \"E\"}", nullptr, "bad.jsonl:2: a line has exactly one"},
         {"unknown key", "{\"at\": 1, \"press\": \"Jump\", \"wait\": 2}", nullptr, "bad.jsonl:2: unknown key \"wait\""},
         {"negative time", "{\"at\": -1, \"press\": \"Jump\"}", nullptr, "bad.jsonl:2: \"at\" takes seconds"},
+        // Beyond a day a run would go on for ever, and past the range of a frame count it ran none.
+        {"time past a day", "{\"at\": 86400.5, \"press\": \"Jump\"}", nullptr, "bad.jsonl:2: \"at\" takes seconds since launch, 0 to 86400"},
+        {"time past a frame count", "{\"at\": 1e30, \"quit\": true}", nullptr, "bad.jsonl:2: \"at\" takes seconds"},
         {"time order", "{\"at\": 0.1, \"press\": \"Jump\"}", nullptr, "bad.jsonl:2: lines must be in time order"},
         {"axis without value", "{\"at\": 1, \"axis\": \"Vertical\"}", nullptr, "bad.jsonl:2: \"axis\" needs a number"},
         {"bad look", "{\"at\": 1, \"look\": [1]}", nullptr, "bad.jsonl:2: \"look\" takes [x, y]"},
         {"relative click", "{\"at\": 1, \"click\": \"HUD/Next\"}", nullptr, "bad.jsonl:2: \"click\" takes a scene path"},
         {"unknown option", nullptr, "--headless --speed 3", "--speed"},
         {"negative seconds", nullptr, "--headless --seconds -2", "quillmoss:"},
+        {"seconds past a day", nullptr, "--headless --seconds 1e12", "--seconds must be a number of seconds up to 86400"},
+        {"seconds past a frame count", nullptr, "--headless --seconds 1e30", "--seconds must be a number of seconds up to 86400"},
         {"missing script", nullptr, "--headless --script /no/such/file", "quillmoss:"},
         {"relative watch", nullptr, "--headless --watch Canvas", "a scene path starts with '/'"},
-        {"unknown scene", nullptr, "--headless --scene Nowhere", "Nowhere.scene.json: cannot be opened"},
+        {"unknown scene", nullptr, "--headless --scene Nowhere", "Nowhere.scene.json: cannot be opened", 1},
     };
     for (const Case& c : cases) {
         std::string arguments = c.arguments ? c.arguments : "";
@@ -143,7 +149,7 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
             arguments = "--headless --script " + script;
         }
         const Result run = Run(arguments);
-        EXPECT_NE(run.exitCode, 0) << c.what;
+        EXPECT_EQ(run.exitCode, c.exit) << c.what << ": " << run.output;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.what << ": " << run.output;
     }
 }
