@@ -87,7 +87,27 @@ class Ledger : public Singleton<Ledger> {
 public:
     static void describe(engine::TypeBuilder<Ledger>&) {}
 };
+// Reads its own Instance while it wakes, as a singleton that sets itself up from Awake does.
+class Registrar : public Singleton<Registrar> {
+public:
+    Registrar* seenInAwake = nullptr;
+    void Awake() override { seenInAwake = Instance(engine()); }
+    static void describe(engine::TypeBuilder<Registrar>&) {}
+};
 }  // namespace
+
+TEST(Singleton, ATypeThatReadsItsInstanceWhileWakingFindsItselfInsteadOfHanging)
+{
+    CoreWorld world;
+    Registrar* made = Registrar::Instance(world.engine);  // hung here while the lock was not re-entrant
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->seenInAwake, made);
+    EXPECT_EQ(Registrar::Instance(world.engine), made);
+    std::vector<Registrar*> all;
+    world.engine.FindObjectsOfType(all, true);
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_TRUE(made->gameObject().scene().isPersistent());
+}
 
 TEST(Singleton, CreatesOnDemandThenRefusesOnceDestroyed)
 {
