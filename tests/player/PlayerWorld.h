@@ -11,8 +11,10 @@
 #include <string>
 
 #include "core/CoreComponents.h"
+#include "core/ICameraRig.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,6 +22,15 @@
 #include "player/CharacterController.h"
 #include "player/PlayerComponents.h"
 #include "tests/support/TestWorld.h"
+
+// The camera manager as the bird sees it, for a test program that does not link the camera folder.
+class FakeRig : public engine::Component, public Kest::ICameraRig {
+public:
+    engine::Ref<engine::CameraBrain> CameraBrain;
+
+    engine::CameraBrain* GameplayCameraBrain() const override { return CameraBrain.get(); }
+    static void describe(engine::TypeBuilder<FakeRig>& type) { type.field("CameraBrain", &FakeRig::CameraBrain); }
+};
 
 class PlayerWorld : public TestWorld {
 public:
@@ -32,10 +43,18 @@ public:
         engine.AddSystem<engine::CameraSystem>();
         Kest::CoreComponents::Register(engine.registry);
         Kest::PlayerComponents::Register(engine);
+        engine.registry.Add<FakeRig>("FakeRig");
         std::filesystem::create_directories(folder / "content" / "animators");
         std::filesystem::copy_file(std::filesystem::path(QM_CONTENT) / "animators" / "Bird.controller.json",
                                    folder / "content" / "animators" / "Bird.controller.json");
         WriteAnimator("TestBird", kTestController);
+    }
+
+    // A scene object list entry: the rig whose brain is on the object at `brainPath`.
+    static std::string Rig(const std::string& brainPath, const std::string& name = "Rig")
+    {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "FakeRig", "fields": {"CameraBrain": {"ref": ")" +
+               brainPath + R"("}}}]})";
     }
 
     void WriteAnimator(const std::string& name, const std::string& json)
