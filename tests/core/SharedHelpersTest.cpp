@@ -264,7 +264,9 @@ TEST(InstaceManager, CameraBlendCutsTheBrainsBlendForOneSecondOfGameTime)
     world.engine.AddSystem<engine::CameraSystem>();
     ASSERT_TRUE(world.Load("S", R"({"objects": [
       {"name": "Toggles", "components": [{"type": "Kest::InstaceManager"}]},
-      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain", "fields": {"m_DefaultBlend": {"style": "Linear", "time": 5}}}]}]})"))
+      {"name": "Other Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain", "fields": {"m_DefaultBlend": {"style": "Linear", "time": 5}}}]},
+      {"name": "Rig", "components": [{"type": "FakeRig", "fields": {"CameraBrain": {"ref": "/Main Camera"}}}]}]})"))
         << world.lastError;
     auto* brain = world.Find("/Main Camera")->GetComponent<engine::CameraBrain>();
     world.engine.time.timeScale = 0.5f;

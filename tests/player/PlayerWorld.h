@@ -11,26 +11,16 @@
 #include <string>
 
 #include "core/CoreComponents.h"
-#include "core/ICameraRig.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
-#include "engine/camera/CameraBrain.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Transform.h"
 #include "player/CharacterController.h"
 #include "player/PlayerComponents.h"
+#include "tests/core/CoreWorld.h"
 #include "tests/support/TestWorld.h"
-
-// The camera manager as the bird sees it, for a test program that does not link the camera folder.
-class FakeRig : public engine::Component, public Kest::ICameraRig {
-public:
-    engine::Ref<engine::CameraBrain> CameraBrain;
-
-    engine::CameraBrain* GameplayCameraBrain() const override { return CameraBrain.get(); }
-    static void describe(engine::TypeBuilder<FakeRig>& type) { type.field("CameraBrain", &FakeRig::CameraBrain); }
-};
 
 class PlayerWorld : public TestWorld {
 public:
@@ -43,7 +33,7 @@ public:
         engine.AddSystem<engine::CameraSystem>();
         Kest::CoreComponents::Register(engine.registry);
         Kest::PlayerComponents::Register(engine);
-        engine.registry.Add<FakeRig>("FakeRig");
+        engine.registry.Add<FakeRig>("FakeRig");  // tests/core/CoreWorld.h
         std::filesystem::create_directories(folder / "content" / "animators");
         std::filesystem::copy_file(std::filesystem::path(QM_CONTENT) / "animators" / "Bird.controller.json",
                                    folder / "content" / "animators" / "Bird.controller.json");
