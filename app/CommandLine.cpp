@@ -37,8 +37,8 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
     if (*seedOption)
         options.seed = seed;
     if (*secondsOption) {
-        if (!std::isfinite(seconds)) {
-            message = "quillmoss: --seconds must be a finite number";
+        if (!std::isfinite(seconds) || seconds > RunOptions::kMaxSeconds) {
+            message = "quillmoss: --seconds must be a number of seconds up to 86400 (one day)";
             exitCode = 2;
             return false;
         }

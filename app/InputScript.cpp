@@ -1,5 +1,7 @@
 #include "app/InputScript.h"
 
+#include "app/RunOptions.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -130,10 +132,11 @@ bool InputScript::Parse(const std::string& text, const std::string& file, std::s
             return fail("a line is a JSON object");
         ScriptAction action;
         action.line = number;
-        float at = 0.0f;
-        if (!line.contains("at") || !Number(line["at"], at) || at < 0.0f)
-            return fail("\"at\" takes seconds since launch, 0 or more");
+        if (!line.contains("at") || !line["at"].is_number())
+            return fail("\"at\" takes seconds since launch, 0 to 86400");
         action.at = line["at"].get<double>();
+        if (!(action.at >= 0.0 && action.at <= RunOptions::kMaxSeconds))
+            return fail("\"at\" takes seconds since launch, 0 to 86400: " + line["at"].dump());
         if (!actions.empty() && action.at < actions.back().at)
             return fail("lines must be in time order");
         if (std::string what = ReadAction(line, action); !what.empty())

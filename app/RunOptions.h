@@ -7,6 +7,9 @@
 #include <vector>
 
 struct RunOptions {
+    // The longest run, in real seconds (one day): the bound of --seconds and of a script line's "at".
+    static constexpr double kMaxSeconds = 86400.0;
+
     bool headless = false;
     std::optional<std::uint64_t> seed;  // none: seeded from the clock
     std::string dataDir;                 // empty: the desktop data folder

@@ -27,6 +27,12 @@ CameraManager* CameraManager::Instance(engine::Engine& engine)
     return engine.FindStored(s_Instance);
 }
 
+engine::CameraBrain* CameraManager::GameplayCameraBrain() const
+{
+    const CameraManager* live = Instance(engine());
+    return live ? live->CameraBrain.get() : nullptr;
+}
+
 void CameraManager::Init()
 {
     gameManager = GameManager::Instance(engine());

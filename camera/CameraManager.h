@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "core/ICameraRig.h"
 #include "core/IUpdateOptimizer.h"
 #include "engine/camera/CameraBlendDefinition.h"
 #include "engine/camera/CameraBrain.h"
@@ -32,7 +33,7 @@ namespace Kest {
 
 class GameManager;
 
-class CameraManager : public engine::Component, public IUpdateOptimizer {
+class CameraManager : public engine::Component, public IUpdateOptimizer, public ICameraRig {
 public:
     bool InitFromGameManager = true;  // initialise from the game manager's initialisation list, else at start
     engine::Ref<engine::CameraBrain> CameraBrain;      // the brain on the rendering camera; configured
@@ -75,6 +76,8 @@ public:
     void BlendModeChange(const engine::CameraBlendDefinition& blend);
     // Turns the pivot to the bird's heading and puts every free-look's heading on the bird's yaw.
     void CameraResetBack();
+    // ICameraRig: the brain of Instance (this manager's own when it is the Instance).
+    engine::CameraBrain* GameplayCameraBrain() const override;
 
     void Awake() override;
     void OnEnable() override;

@@ -18,7 +18,7 @@ void Flythrough::Start()
 {
     if (engine::Camera* cam = mycamera.get())
         cam->fieldOfView = defaultFov;
-    cursorConfined_ = true;
+    engine().input.SetCursor(engine::TouchControls::CursorLock::Confined, false);
 }
 
 void Flythrough::Update()

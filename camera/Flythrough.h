@@ -5,7 +5,8 @@
 //
 // Keys (the engine's key names): e / q turn the sun about world up, z / x about world x, t restores
 // it; v / b narrow / widen the view, n restores it; left shift runs, left alt dashes; space rises,
-// left ctrl sinks. Movement comes from the "Vertical" and "Horizontal" axes.
+// left ctrl sinks. Movement comes from the "Vertical" and "Horizontal" axes. At start it asks the
+// window to confine the pointer and hide it.
 
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
@@ -30,10 +31,6 @@ public:
     float runSpeed = 0.3f;                   // while left shift is held (it wins over alt)
     float dashSpeed = 2.0f;                  // while left alt is held and shift is not
 
-    // True once the cursor was confined to the window and hidden. Headless there is no cursor, so
-    // this is all confining amounts to.
-    bool cursorConfined() const { return cursorConfined_; }
-
     void Start() override;
     void Update() override;
 
@@ -43,6 +40,4 @@ private:
     void TurnSun();
     void ChangeFieldOfView();
     void Move();
-
-    bool cursorConfined_ = false;
 };

@@ -64,7 +64,7 @@ engine::Routine Fading::FadeRoutine(FadingMode mode, float speed, float wait)
         if (engine::Mathf::Approximately(group->alpha, target)) {
             group->alpha = target;
             group->blocksRaycasts = false;
-            OnFadeEnd.Invoke();
+            OnFadeEnd.Invoke(*this);
             co_return;
         }
         group->alpha = engine::Mathf::MoveTowards(group->alpha, target, speed * engine().time.deltaTime);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/ICameraRig.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
@@ -61,9 +62,9 @@ void InstaceManager::Awake()
 
 engine::Routine InstaceManager::BlendReset()
 {
-    // The brain on the rendering camera: the same one the camera manager holds, found without
-    // depending on the camera folder.
-    engine::Ref<engine::CameraBrain> brain = engine().FindObjectOfType<engine::CameraBrain>();
+    // The camera manager's brain, reached without depending on the camera folder.
+    engine::Ref<engine::Component> rig;
+    engine::Ref<engine::CameraBrain> brain = ICameraRig::GameplayBrain(engine(), rig);
     if (!brain)
         co_return;
     brain->m_DefaultBlend.m_Time = 0.0f;

@@ -2,12 +2,15 @@
 // Base of components that must exist once for the whole run and are made on demand: Instance finds
 // the one in the loaded scenes or creates it on a new object that survives scene loads. Once an
 // instance of T has been destroyed, Instance returns none for the rest of the run.
+//
+// The lock is re-entrant on its own thread: T may read Instance while it wakes (inside the creation
+// below), and then finds itself, the object being made.
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
-#include <mutex>
+#include <mutex>  // std::recursive_mutex
 #include <string>
 #include <vector>
 
@@ -27,7 +30,7 @@ public:
 
 private:
     inline static engine::Ref<T> _instance;
-    inline static std::mutex _lock;
+    inline static std::recursive_mutex _lock;
     inline static bool applicationIsQuitting = false;
 };
 
@@ -48,7 +51,7 @@ T* Singleton<T>::Instance(engine::Engine& engine)
                                 "' already destroyed on application quit. Won't create again - returning null.");
         return nullptr;
     }
-    std::lock_guard<std::mutex> guard(_lock);
+    std::lock_guard<std::recursive_mutex> guard(_lock);
     if (_instance)
         return _instance.get();
     std::vector<T*> found;

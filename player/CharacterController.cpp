@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ICameraRig.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -112,12 +113,8 @@ void CharacterController::Start()
     m_OrigGroundCheckDistance = m_GroundCheckDistance;
     m_OrigGroundCheckOffsetDistance = m_GroundCheckDistanceOffset;
 
-    // The rendering camera is the one on the camera brain's object. The brain is looked up directly
-    // rather than through the camera manager, so the player folder does not depend on the camera
-    // folder (which itself reads the bird).
-    m_Cam = nullptr;
-    if (engine::CameraBrain* brain = engine().FindObjectOfType<engine::CameraBrain>())
-        m_Cam = brain->GetComponent<engine::Camera>();
+    // The rendering camera is the one on the camera manager's brain, reached through ICameraRig.
+    ViewCamera();
 
     if (!m_Grounder)
         engine().debug.LogError("There is No Grounder Assign To this Object");
@@ -285,11 +282,21 @@ void CharacterController::Flight(float dt)
             engine::Transform& visual = model->transform();
             visual.localRotation = Quat::Slerp(visual.localRotation, Quat::identity, kLevelRate * dt);
         }
-    } else if (const engine::Camera* cam = m_Cam.get()) {
+    } else if (const engine::Camera* cam = ViewCamera()) {
         const Quaternion view = Quat::LookRotation(cam->transform().forward());
         self.setRotation(Quat::Slerp(self.rotation(), view, kLevelRate * dt));
     }
     FlyingGroundChecker(dt);
+}
+
+const engine::Camera* CharacterController::ViewCamera()
+{
+    engine::CameraBrain* brain = ICameraRig::GameplayBrain(engine(), m_CameraRig);
+    if (brain != m_CamBrain.get()) {
+        m_CamBrain = brain;
+        m_Cam = brain ? brain->GetComponent<engine::Camera>() : nullptr;
+    }
+    return m_Cam.get();
 }
 
 void CharacterController::FlyingGroundChecker(float dt)

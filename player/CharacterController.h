@@ -21,6 +21,7 @@
 namespace engine {
 class Animator;
 class Camera;
+class CameraBrain;
 class GrounderFullBody;
 class Rigidbody;
 class Transform;
@@ -71,7 +72,7 @@ public:
     engine::Ref<engine::Animator> m_Animator;                // own animator, whose parameters are written
     engine::Ref<ControllerInputManager> m_ControllerInput;   // own input; null for AI-driven characters
     engine::Ref<engine::GrounderFullBody> m_GrounderIK;      // foot IK among the children, may be null
-    engine::Ref<engine::Camera> m_Cam;                       // the rendering camera, cached at start
+    engine::Ref<engine::Camera> m_Cam;                       // the camera on the camera rig's brain, kept current
     bool m_IsGrounded = false;      // the probe's last answer; forced true while flying
     float m_ForwardAmount = 0.0f;   // own-frame forward input; zero while an obstacle blocks the way
     float m_TurnAmount = 0.0f;      // own-frame sideways input
@@ -100,6 +101,9 @@ public:
     static void describe(engine::TypeBuilder<CharacterController>& type);
 
 private:
+    engine::Ref<engine::Component> m_CameraRig;   // the component that implements ICameraRig
+    engine::Ref<engine::CameraBrain> m_CamBrain;  // the brain m_Cam was taken from
+
     // The steps of Move, in the order Move runs them.
     void HandleGroundedMovement(bool jump);
     void HandleAirborneMovement();
@@ -111,6 +115,10 @@ private:
     void Flight(float dt);
     void FlyingGroundChecker(float dt);
     void DampRotation(float dt);
+
+    // The Camera on the camera manager's brain (through Kest::ICameraRig), looked up again whenever
+    // the brain changes or appears; null while there is none.
+    const engine::Camera* ViewCamera();
 
     // The rotation with its pitch and roll removed (x and z quaternion parts zeroed), heading kept.
     static engine::Quaternion HeadingOnly(const engine::Quaternion& rotation);

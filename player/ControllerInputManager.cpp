@@ -1,6 +1,7 @@
 #include "player/ControllerInputManager.h"
 
 #include "core/GameManager.h"
+#include "core/ICameraRig.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Vec3.h"
@@ -19,13 +20,8 @@ constexpr float kWalkScale = 0.5f;  // movement length while not running
 
 void ControllerInputManager::Init()
 {
-    // The camera manager's brain sits on the rendering camera; it is looked up directly so the
-    // player folder does not depend on the camera folder (which itself reads the bird).
-    if (!m_Cam) {
-        if (engine::CameraBrain* brain = engine().FindObjectOfType<engine::CameraBrain>())
-            m_Cam = &brain->transform();
-    }
-    if (!m_Cam)
+    m_CamConfigured = static_cast<bool>(m_Cam);
+    if (!ViewCamera())
         engine().debug.LogWarning(
             "Warning: no main camera found. Third person character needs a Camera tagged \"MainCamera\", for "
             "camera-relative controls.");
@@ -49,7 +45,7 @@ void ControllerInputManager::InputHandler()
     if (!m_Jump)
         m_Jump = input.GetButtonDown("Jump");
 
-    if (const engine::Transform* cam = m_Cam.get()) {
+    if (const engine::Transform* cam = ViewCamera()) {
         const Vector3 forward = cam->forward();
         m_CamForward = Vec3::Normalized(Vector3(forward.x, 0.0f, forward.z));
         m_Move = v * m_CamForward + h * cam->right();
@@ -98,6 +94,18 @@ void ControllerInputManager::Start()
 void ControllerInputManager::OnDisable()
 {
     RemoveUpdate();
+}
+
+const engine::Transform* ControllerInputManager::ViewCamera()
+{
+    if (m_CamConfigured && m_Cam)
+        return m_Cam.get();
+    m_CamConfigured = false;
+    engine::CameraBrain* brain = ICameraRig::GameplayBrain(engine(), m_CameraRig);
+    engine::Transform* view = brain ? &brain->transform() : nullptr;
+    if (m_Cam.get() != view)
+        m_Cam = view;
+    return view;
 }
 
 void ControllerInputManager::describe(engine::TypeBuilder<ControllerInputManager>& type)

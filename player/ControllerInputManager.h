@@ -5,6 +5,10 @@
 // by which the rest of the game takes the bird from the player; the game manager and the camera
 // manager reach it through Kest::IControlSwitch.
 //
+// Forward is the configured m_Cam, else the camera of the camera manager's brain, reached through
+// Kest::ICameraRig and looked up every frame, so a camera that appears after the bird starts (or a
+// new brain) is picked up.
+//
 // Inputs: axes "Horizontal" and "Vertical" (raw values), button "Jump" (a jump request), button
 // "Run" (toggles running), key "E" (toggles flight). Presses count in the frame they went down.
 
@@ -28,7 +32,7 @@ class ControllerInputManager : public engine::Component, public IUpdateOptimizer
 public:
     bool CanControl = true;                    // controls are live; written by GameManager::SetControlls
     engine::Ref<CharacterController> m_Character;  // the controller on the same object, found at start
-    engine::Ref<engine::Transform> m_Cam;      // the camera whose view is forward; configured or found at start
+    engine::Ref<engine::Transform> m_Cam;      // the camera whose view is forward; configured, else the rig's
     engine::Vector3 m_CamForward{0.0f, 0.0f, 1.0f};  // the camera's forward, flattened and normalised
     engine::Vector3 m_Move{0.0f};              // the movement passed to the controller this frame
     bool m_Jump = false;                       // jump requested this frame
@@ -54,6 +58,13 @@ public:
     void OnDisable() override;
 
     static void describe(engine::TypeBuilder<ControllerInputManager>& type);
+
+private:
+    // The configured camera, else the brain's object of the camera rig (null when there is none).
+    const engine::Transform* ViewCamera();
+
+    engine::Ref<engine::Component> m_CameraRig;  // the component that implements ICameraRig
+    bool m_CamConfigured = false;                // m_Cam came from the scene, not from the rig
 };
 
 }  // namespace Kest

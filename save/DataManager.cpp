@@ -20,36 +20,52 @@ void DataManager::Initialized()
     }
     s_Instance = this;
     engine().DontDestroyOnLoad(gameObject());
+    SaveLoadData::RemoveStaleTemporaries(engine());
     if (SaveLoadData::FileCheck(engine())) {
         SaveLoadData::LoadOutcome outcome = SaveLoadData::LoadOutcome::Loaded;
         Data = SaveLoadData::LoadData(engine(), &outcome);
-        if (outcome != SaveLoadData::LoadOutcome::Damaged) {
+        if (outcome == SaveLoadData::LoadOutcome::Loaded) {
             engine().debug.Log("Load From file");
+            return;
+        }
+        if (outcome == SaveLoadData::LoadOutcome::Unreadable) {
+            // Its error line was logged; the player's progress may still be in it.
+            m_FileHeldBack = true;
+            Data = GameData();
             return;
         }
     }
     Data = GameData();
-    SaveLoadData::SaveData(engine(), *Data);
+    WriteRecord(*Data);
     engine().debug.Log("Default");
 }
 
 void DataManager::Save()
 {
     if (GameData* data = Record("Save"))
-        SaveLoadData::SaveData(engine(), *data);
+        WriteRecord(*data);
 }
 
 void DataManager::Load()
 {
-    Data = SaveLoadData::LoadData(engine());
+    if (m_FileHeldBack)
+        return;  // the record in memory is this run's only copy
+    SaveLoadData::LoadOutcome outcome = SaveLoadData::LoadOutcome::Loaded;
+    std::optional<GameData> loaded = SaveLoadData::LoadData(engine(), &outcome);
+    if (outcome == SaveLoadData::LoadOutcome::Unreadable) {
+        m_FileHeldBack = true;
+        return;
+    }
+    Data = std::move(loaded);
 }
 
 void DataManager::SaveAndLoad()
 {
     if (!Record("SaveAndLoad"))
         return;
-    SaveLoadData::SaveData(engine(), *Data);
-    Data = SaveLoadData::LoadData(engine());
+    // Reading back after a failed save would replace the change with the older file.
+    if (WriteRecord(*Data))
+        Load();
 }
 
 int DataManager::GetCoins()
@@ -142,6 +158,21 @@ void DataManager::UnlockAllWeapons()
 void DataManager::Awake()
 {
     Initialized();
+}
+
+bool DataManager::WriteRecord(const GameData& data)
+{
+    if (m_FileHeldBack)
+        return false;
+    std::string error;
+    if (SaveLoadData::TrySave(engine(), data, error, saveFault)) {
+        m_LastSaveError.clear();
+        return true;
+    }
+    if (error != m_LastSaveError)
+        engine().debug.LogError("Could not save the game: " + error);
+    m_LastSaveError = error;
+    return false;
 }
 
 GameData* DataManager::Record(const char* what)

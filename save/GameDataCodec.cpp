@@ -307,9 +307,11 @@ GameDataCodec::ReadResult GameDataCodec::Read(std::span<const uint8_t> bytes) {
     limits.maxDepth = 16;               // the record tree is 4 deep
     limits.maxValues = 1u << 18;        // far above any save, far below what memory allows
     limits.allowSharedObjects = false;  // every record owns what is below it
+    limits.allowTrailingBytes = true;   // the loader reads one stream and stops at its end record
     engine::NrbfReader::Result stream = engine::NrbfReader::Read(bytes, limits);
 
     ReadResult result;
+    result.trailingBytes = stream.trailingBytes;
     if (!stream.ok()) {
         result.status = Status::Damaged;
         result.error = std::move(stream.error);

@@ -27,12 +27,14 @@ public:
         Status status = Status::Damaged;
         std::optional<GameData> data;
         std::string error;
+        size_t trailingBytes = 0;  // bytes after the stream's end record, which the reader stops at
     };
 
     // The whole stream for `data`, header to end record.
     static std::vector<uint8_t> Write(const GameData& data);
 
-    // Reads one whole stream. Accepts any library name and any member order; members a record
-    // class does not have are ignored. A null array reads as an empty one, a null text as "".
+    // Reads one stream and stops at its end record (what follows is only counted). Accepts any
+    // library name and any member order; members a record class does not have are ignored. A null
+    // array reads as an empty one, a null text as "".
     static ReadResult Read(std::span<const uint8_t> bytes);
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/camera/CameraBrain.h"
+#include "engine/camera/CameraFollower.h"
 #include "engine/camera/VirtualCameraBase.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
@@ -87,6 +88,7 @@ void CameraSystem::PhysicsStep(Engine&, float dt)
 void CameraSystem::AfterLateUpdate(Engine&, float dt)
 {
     Drive(false, dt);
+    RunFollowers();
 }
 
 void CameraSystem::AddBrain(CameraBrain& brain)
@@ -122,6 +124,34 @@ void CameraSystem::RemoveCamera(VirtualCameraBase& camera)
     Compact();
 }
 
+void CameraSystem::AddFollower(CameraFollower& follower)
+{
+    if (std::find(followers_.begin(), followers_.end(), &follower) == followers_.end())
+        followers_.push_back(&follower);
+}
+
+void CameraSystem::RemoveFollower(CameraFollower& follower)
+{
+    auto it = std::find(followers_.begin(), followers_.end(), &follower);
+    if (it == followers_.end())
+        return;
+    *it = nullptr;
+    dirty_ = true;
+    Compact();
+}
+
+void CameraSystem::RunFollowers()
+{
+    ++driving_;
+    // By index: a follower may enable another one, which is appended.
+    for (std::size_t i = 0; i < followers_.size(); ++i) {
+        if (CameraFollower* follower = followers_[i])
+            follower->AfterCameraUpdate();
+    }
+    --driving_;
+    Compact();
+}
+
 void CameraSystem::Drive(bool physicsPhase, float dt)
 {
     bool due = false;
@@ -146,6 +176,7 @@ void CameraSystem::Compact()
         return;
     brains_.erase(std::remove(brains_.begin(), brains_.end(), nullptr), brains_.end());
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), nullptr), cameras_.end());
+    followers_.erase(std::remove(followers_.begin(), followers_.end(), nullptr), followers_.end());
     dirty_ = false;
 }
 

@@ -3,7 +3,8 @@
 // FixedUpdate, after LateUpdate for LateUpdate and SmartUpdate brains. In a phase where any brain is
 // due, every live virtual camera updates first, then those brains pick, blend and write.
 // (A scene with brains on different update methods therefore updates its virtual cameras in each
-// of those phases.) Also holds the impulses that shake the brains' output.
+// of those phases.) Also holds the impulses that shake the brains' output. After the late phase,
+// every frame, it calls the CameraFollowers, which place things from where the camera now is.
 //
 // Brains and virtual cameras list themselves in OnEnable and leave in OnDisable; the lists hold
 // raw pointers that are never kept past that. Nothing here allocates per frame.
@@ -17,6 +18,7 @@
 namespace engine {
 
 class CameraBrain;
+class CameraFollower;
 class VirtualCameraBase;
 
 class CameraSystem : public EngineSystem {
@@ -46,6 +48,8 @@ public:
     void RemoveBrain(CameraBrain& brain);
     void AddCamera(VirtualCameraBase& camera);
     void RemoveCamera(VirtualCameraBase& camera);
+    void AddFollower(CameraFollower& follower);
+    void RemoveFollower(CameraFollower& follower);
 
     CameraSystem();
 
@@ -59,10 +63,12 @@ private:
     };
 
     void Drive(bool physicsPhase, float dt);
+    void RunFollowers();
     void Compact();
 
     std::vector<CameraBrain*> brains_;
     std::vector<VirtualCameraBase*> cameras_;
+    std::vector<CameraFollower*> followers_;
     std::array<Impulse, kMaxImpulses> impulses_{};
     long nextStamp_ = 0;
     int driving_ = 0;        // while above 0, removals leave a null entry that Compact() drops

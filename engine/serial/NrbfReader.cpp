@@ -64,7 +64,8 @@ public:
                 Fail("record type " + std::to_string(type) + " cannot stand on its own");
             }
         }
-        if (p_ != end_) Fail(std::to_string(end_ - p_) + " bytes after the end record");
+        if (p_ != end_ && !limits_.allowTrailingBytes) Fail(std::to_string(end_ - p_) + " bytes after the end record");
+        const size_t trailing = static_cast<size_t>(end_ - p_);
         IndexRecords();
         Resolve();
         Record* root = Find(rootId);
@@ -72,6 +73,7 @@ public:
         Visit(root->value, 0);
         result.root = root->value;
         result.classes = std::move(classes_);
+        result.trailingBytes = trailing;
         succeeded_ = true;
     }
 

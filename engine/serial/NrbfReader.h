@@ -28,16 +28,19 @@ public:
         size_t maxValues = 1u << 20;    // members plus array elements (nulls too) in the whole stream
         bool allowSharedObjects = true; // false: an object or array reachable along two paths fails;
                                         // strings may be shared either way
+        bool allowTrailingBytes = false; // true: bytes after the end record are counted, not an error
     };
 
     struct Result {
         NrbfValue root;  // the object, array or string the header names; null on failure
         std::vector<std::shared_ptr<const NrbfClass>> classes;  // every class the stream describes, in order
         std::string error;  // "at byte N: what was wrong"; empty on success
+        size_t trailingBytes = 0;  // after the end record (only with allowTrailingBytes)
         bool ok() const { return error.empty(); }
     };
 
-    // Reads the whole of `bytes` as one stream; bytes after the end record are an error.
+    // Reads one stream from the start of `bytes`; bytes after the end record are an error unless the
+    // limits allow them.
     // The result owns everything it holds; `bytes` may be released afterwards.
     static Result Read(std::span<const uint8_t> bytes, const Limits& limits);
     static Result Read(std::span<const uint8_t> bytes) { return Read(bytes, Limits{}); }

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,6 +105,44 @@ bool AtomicFile::RenameNoReplace(const std::string& from, const std::string& to,
     error = ErrnoText("cannot rename", from, err) + " (to " + to + ")";
     errno = err;
     return false;
+}
+
+int AtomicFile::RemoveStaleTemporaries(const std::string& path)
+{
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const long pid = TemporaryOwner(name.substr(prefix.size()));
+        // kill(pid, 0) tests for the process without signalling it; EPERM means it runs as someone else.
+        if (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        const std::string stale = folder + "/" + name;
+        struct stat info {};
+        if (::lstat(stale.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::unlink(stale.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+long AtomicFile::TemporaryOwner(const std::string& suffix)
+{
+    const size_t dash = suffix.find('-');
+    if (dash == 0 || dash == std::string::npos || dash > 9 || dash + 1 == suffix.size())
+        return -1;
+    for (size_t i = 0; i < suffix.size(); ++i) {
+        if (i != dash && (suffix[i] < '0' || suffix[i] > '9'))
+            return -1;
+    }
+    return std::stol(suffix.substr(0, dash));
 }
 
 int AtomicFile::CreateTemporary(const std::string& path, std::string& tempPath)

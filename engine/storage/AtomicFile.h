@@ -32,11 +32,19 @@ public:
     static bool MoveAside(const std::string& path, std::string& movedTo, std::string& error,
                           std::time_t now = std::time(nullptr));
 
+    // Removes the temporary files that writes of `path` left behind when their process died mid-write
+    // ("<path>.tmp-<pid>-<n>" whose process no longer runs). Files of a live process, and any other name,
+    // are left alone. Returns how many were removed.
+    static int RemoveStaleTemporaries(const std::string& path);
+
     // Renames `from` to `to` only when nothing exists at `to`; false with errno EEXIST text otherwise.
     static bool RenameNoReplace(const std::string& from, const std::string& to, std::string& error);
 
 private:
     static int CreateTemporary(const std::string& path, std::string& tempPath);
+    // The pid in a temporary file's name "<file>.tmp-<pid>-<n>", given the part after "<file>.tmp-";
+    // -1 when the name is not one of ours.
+    static long TemporaryOwner(const std::string& suffix);
     static bool WriteAllBytes(int fd, std::span<const uint8_t> bytes);
     static bool SyncFolderOf(const std::string& path);
     static std::string ErrnoText(const std::string& what, const std::string& path, int err);

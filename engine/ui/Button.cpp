@@ -15,7 +15,7 @@ bool Button::Press()
         if (group && (!group->interactable || !group->blocksRaycasts))
             return false;
     }
-    onClick.Invoke();
+    onClick.Invoke(*this);
     return true;
 }
 

@@ -10,7 +10,7 @@ void Slider::SetValue(float v)
     if (clamped == value_)
         return;
     value_ = clamped;
-    onValueChanged.Invoke();
+    onValueChanged.Invoke(*this);
 }
 
 void Slider::describe(TypeBuilder<Slider>& type)

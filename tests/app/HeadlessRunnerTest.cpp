@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -118,6 +120,7 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
         const char* scriptLine;  // written as line 2 of a script when set
         const char* arguments;
         const char* expected;
+        int exit = 2;
     };
     const Case cases[] = {
         {"bad JSON", "{\"at\": 1, \"press\": }", nullptr, "bad.jsonl:2: bad JSON"},
@@ -125,15 +128,20 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
         {"two actions", "{\"at\": 1, \"press\": \"Jump\", \"key\": \"E\"}", nullptr, "bad.jsonl:2: a line has exactly one"},
         {"unknown key", "{\"at\": 1, \"press\": \"Jump\", \"wait\": 2}", nullptr, "bad.jsonl:2: unknown key \"wait\""},
         {"negative time", "{\"at\": -1, \"press\": \"Jump\"}", nullptr, "bad.jsonl:2: \"at\" takes seconds"},
+        // Beyond a day a run would go on for ever, and past the range of a frame count it ran none.
+        {"time past a day", "{\"at\": 86400.5, \"press\": \"Jump\"}", nullptr, "bad.jsonl:2: \"at\" takes seconds since launch, 0 to 86400"},
+        {"time past a frame count", "{\"at\": 1e30, \"quit\": true}", nullptr, "bad.jsonl:2: \"at\" takes seconds"},
         {"time order", "{\"at\": 0.1, \"press\": \"Jump\"}", nullptr, "bad.jsonl:2: lines must be in time order"},
         {"axis without value", "{\"at\": 1, \"axis\": \"Vertical\"}", nullptr, "bad.jsonl:2: \"axis\" needs a number"},
         {"bad look", "{\"at\": 1, \"look\": [1]}", nullptr, "bad.jsonl:2: \"look\" takes [x, y]"},
         {"relative click", "{\"at\": 1, \"click\": \"HUD/Next\"}", nullptr, "bad.jsonl:2: \"click\" takes a scene path"},
         {"unknown option", nullptr, "--headless --speed 3", "--speed"},
         {"negative seconds", nullptr, "--headless --seconds -2", "quillmoss:"},
+        {"seconds past a day", nullptr, "--headless --seconds 1e12", "--seconds must be a number of seconds up to 86400"},
+        {"seconds past a frame count", nullptr, "--headless --seconds 1e30", "--seconds must be a number of seconds up to 86400"},
         {"missing script", nullptr, "--headless --script /no/such/file", "quillmoss:"},
         {"relative watch", nullptr, "--headless --watch Canvas", "a scene path starts with '/'"},
-        {"unknown scene", nullptr, "--headless --scene Nowhere", "Nowhere.scene.json: cannot be opened"},
+        {"unknown scene", nullptr, "--headless --scene Nowhere", "Nowhere.scene.json: cannot be opened", 1},
     };
     for (const Case& c : cases) {
         std::string arguments = c.arguments ? c.arguments : "";
@@ -143,29 +151,69 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
             arguments = "--headless --script " + script;
         }
         const Result run = Run(arguments);
-        EXPECT_NE(run.exitCode, 0) << c.what;
+        EXPECT_EQ(run.exitCode, c.exit) << c.what << ": " << run.output;
         EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.what << ": " << run.output;
     }
 }
 
 TEST_F(Runner, ThePlaygroundTourFliesAndLandsWithoutComplaint)
 {
+    // The tour (content/scripts/playground-tour.jsonl): a running jump at 5.5 s; take-off from a jump
+    // at 8.7 s; a hover; a cruise climb from 9.9 s; a level boost from 13.5 s; let go at 15.0 s (the
+    // bird hangs in the air); flight off at 15.5 s, a fall and a landing.
     const Result run = Run(std::string("--headless --seed 2 --scene Playground --script ") + QM_CONTENT +
-                           "/scripts/playground-tour.jsonl --watch /Player --watch-every 30");
+                           "/scripts/playground-tour.jsonl --watch /Player --watch-every 15");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.output.find(" Warning "), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(" Error "), std::string::npos) << run.output;
-    const std::regex watch(R"(^\d+ \S+ WATCH /Player (\S+) (\S+) (\S+) .*$)");
-    float highest = 0.0f;
-    float lastY = -1.0f;
+
+    // Where the bird was every 0.25 s, by game time in quarter seconds.
+    struct Sample {
+        float x, y, z;
+    };
+    std::map<int, Sample> at;
+    const std::regex watch(R"(^\d+ (\S+) WATCH /Player (\S+) (\S+) (\S+) .*$)");
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
-        std::smatch match;
-        if (std::regex_match(line, match, watch)) {
-            lastY = std::stof(match[2]);
-            highest = std::max(highest, lastY);
-        }
+        std::smatch m;
+        if (std::regex_match(line, m, watch))
+            at[static_cast<int>(std::lround(std::stod(m[1]) * 4.0))] = {std::stof(m[2]), std::stof(m[3]), std::stof(m[4])};
     }
-    EXPECT_GT(highest, 10.0f);   // it flew
-    EXPECT_LT(lastY, highest);   // and came down again
+    auto y = [&](double seconds) { return at.at(static_cast<int>(std::lround(seconds * 4.0))).y; };
+    // Horizontal speed between two times, m/s.
+    auto speed = [&](double from, double to) {
+        const Sample a = at.at(static_cast<int>(std::lround(from * 4.0)));
+        const Sample b = at.at(static_cast<int>(std::lround(to * 4.0)));
+        return std::hypot(b.x - a.x, b.z - a.z) / static_cast<float>(to - from);
+    };
+    ASSERT_GE(at.size(), 70u) << run.output;
+
+    float jumpTop = 0.0f;
+    for (double t = 5.5; t <= 7.5; t += 0.25)
+        jumpTop = std::max(jumpTop, y(t));
+    EXPECT_GT(jumpTop, 2.0f);  // the running jump leaves the ground...
+    EXPECT_LT(jumpTop, 4.0f);  // ...as a jump does
+
+    // Flying, the bird holds its height with nothing pushed: gravity is off.
+    EXPECT_GT(y(9.25), 1.0f);
+    EXPECT_NEAR(y(9.25), y(9.75), 0.02f);
+
+    // The cruise climbs all the way along the view and covers ground at a steady speed.
+    for (double t = 10.25; t <= 13.0; t += 0.25)
+        EXPECT_GT(y(t), y(t - 0.25) + 0.2f) << "at " << t << " s";
+    EXPECT_GT(y(13.0), jumpTop + 8.0f);
+    const float cruise = speed(10.5, 13.0);
+    EXPECT_GT(cruise, 5.0f);
+
+    // The boost is several times as fast, and the bird hangs where it let go.
+    const float boost = speed(14.0, 15.0);
+    EXPECT_GT(boost, 4.0f * cruise) << cruise;
+    EXPECT_NEAR(y(15.25), y(15.0), 0.02f);
+    EXPECT_NEAR(y(15.5), y(15.0), 0.02f);
+    EXPECT_LT(speed(15.25, 15.5), 0.1f);
+
+    // Out of flight it falls, lands on the terrain below and stays there.
+    EXPECT_LT(y(16.5), y(15.5) - 3.0f);
+    EXPECT_NEAR(y(17.5), y(18.75), 0.01f);
+    EXPECT_LT(speed(17.5, 18.75), 0.1f);
 }

@@ -275,3 +275,26 @@ TEST(CameraManagerInstance, IsTheSceneManagerAndIsFoundAgainAfterASceneChange)
     EXPECT_EQ(Kest::CameraManager::Instance(world.engine),
               world.Find("/Second")->GetComponent<Kest::CameraManager>());
 }
+
+// The bird reaches the camera through ICameraRig: any manager it finds answers with the brain of
+// CameraManager.Instance, which follows a brain assigned later.
+TEST(CameraManagerRig, AnswersWithTheInstancesBrainWhereverItIsAsked)
+{
+    CameraWorld world;
+    ASSERT_TRUE(world.Load("Gameplay", R"({"objects": [
+      {"name": "First", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+      {"name": "Second", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+      {"name": "Rig", "components": [{"type": "Kest::CameraManager", "fields": {"InitFromGameManager": false}}]},
+      {"name": "Spare", "components": [{"type": "Kest::CameraManager", "fields": {
+         "CameraBrain": {"ref": "/First"}, "InitFromGameManager": false}}]}]})"))
+        << world.lastError;
+    world.Frames(1);
+    Kest::CameraManager& live = *Kest::CameraManager::Instance(world.engine);
+    Kest::CameraManager& spare = *world.Find("/Spare")->GetComponent<Kest::CameraManager>();
+    ASSERT_EQ(&live, world.Find("/Rig")->GetComponent<Kest::CameraManager>());
+    engine::Ref<engine::Component> found;
+    EXPECT_EQ(Kest::ICameraRig::GameplayBrain(world.engine, found), nullptr);  // the Instance has no brain yet
+    live.CameraBrain = world.Find("/Second")->GetComponent<engine::CameraBrain>();
+    EXPECT_EQ(Kest::ICameraRig::GameplayBrain(world.engine, found), live.CameraBrain.get());
+    EXPECT_EQ(static_cast<const Kest::ICameraRig&>(spare).GameplayCameraBrain(), live.CameraBrain.get());
+}

@@ -58,9 +58,17 @@ struct FlythroughScene : ::testing::Test {
 
 TEST_F(FlythroughScene, StartSetsTheDefaultFieldOfViewAndConfinesTheCursor)
 {
+    using Lock = engine::TouchControls::CursorLock;
+    const engine::TouchControls& input = world.engine.input;
+    // Loaded but not started: the lens and the pointer are as the scene and the window had them.
+    EXPECT_FLOAT_EQ(lens->fieldOfView, 60.0f);
+    EXPECT_EQ(input.cursorLock(), Lock::None);
+    EXPECT_TRUE(input.cursorVisible());
+
     world.Frames(1);
     EXPECT_FLOAT_EQ(lens->fieldOfView, 50.0f);
-    EXPECT_TRUE(fly->cursorConfined());
+    EXPECT_EQ(input.cursorLock(), Lock::Confined);  // what the window is asked to do with the pointer
+    EXPECT_FALSE(input.cursorVisible());
 }
 
 TEST_F(FlythroughScene, MovesAFixedDistancePerFrameByInputAndModifierKeys)

@@ -1,5 +1,6 @@
 #pragma once
-// A TestWorld with the core framework's components registered, and a ticking test component.
+// A TestWorld with the core framework's components registered, a stand-in camera rig and a ticking
+// test component.
 
 #include <memory>
 #include <string>
@@ -7,13 +8,29 @@
 
 #include "core/CoreComponents.h"
 #include "core/GameManager.h"
+#include "core/ICameraRig.h"
 #include "core/IUpdateOptimizer.h"
+#include "engine/camera/CameraBrain.h"
 #include "engine/registry/TypeBuilder.h"
 #include "tests/support/TestWorld.h"
 
+// The camera manager as the bird sees it, for test programs that do not link the camera
+// folder: its brain is the one configured.
+class FakeRig : public engine::Component, public Kest::ICameraRig {
+public:
+    engine::Ref<engine::CameraBrain> CameraBrain;
+
+    engine::CameraBrain* GameplayCameraBrain() const override { return CameraBrain.get(); }
+    static void describe(engine::TypeBuilder<FakeRig>& type) { type.field("CameraBrain", &FakeRig::CameraBrain); }
+};
+
 class CoreWorld : public TestWorld {
 public:
-    CoreWorld() { Kest::CoreComponents::Register(engine.registry); }
+    CoreWorld()
+    {
+        Kest::CoreComponents::Register(engine.registry);
+        engine.registry.Add<FakeRig>("FakeRig");
+    }
 };
 
 // Registers its TickUpdate on the game manager's per-frame list from code, as the game's updatable

@@ -87,7 +87,27 @@ class Ledger : public Singleton<Ledger> {
 public:
     static void describe(engine::TypeBuilder<Ledger>&) {}
 };
+// Reads its own Instance while it wakes, as a singleton that sets itself up from Awake does.
+class Registrar : public Singleton<Registrar> {
+public:
+    Registrar* seenInAwake = nullptr;
+    void Awake() override { seenInAwake = Instance(engine()); }
+    static void describe(engine::TypeBuilder<Registrar>&) {}
+};
 }  // namespace
+
+TEST(Singleton, ATypeThatReadsItsInstanceWhileWakingFindsItselfInsteadOfHanging)
+{
+    CoreWorld world;
+    Registrar* made = Registrar::Instance(world.engine);  // hung here while the lock was not re-entrant
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->seenInAwake, made);
+    EXPECT_EQ(Registrar::Instance(world.engine), made);
+    std::vector<Registrar*> all;
+    world.engine.FindObjectsOfType(all, true);
+    EXPECT_EQ(all.size(), 1u);
+    EXPECT_TRUE(made->gameObject().scene().isPersistent());
+}
 
 TEST(Singleton, CreatesOnDemandThenRefusesOnceDestroyed)
 {
@@ -244,7 +264,9 @@ TEST(InstaceManager, CameraBlendCutsTheBrainsBlendForOneSecondOfGameTime)
     world.engine.AddSystem<engine::CameraSystem>();
     ASSERT_TRUE(world.Load("S", R"({"objects": [
       {"name": "Toggles", "components": [{"type": "Kest::InstaceManager"}]},
-      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain", "fields": {"m_DefaultBlend": {"style": "Linear", "time": 5}}}]}]})"))
+      {"name": "Other Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain", "fields": {"m_DefaultBlend": {"style": "Linear", "time": 5}}}]},
+      {"name": "Rig", "components": [{"type": "FakeRig", "fields": {"CameraBrain": {"ref": "/Main Camera"}}}]}]})"))
         << world.lastError;
     auto* brain = world.Find("/Main Camera")->GetComponent<engine::CameraBrain>();
     world.engine.time.timeScale = 0.5f;

@@ -304,8 +304,8 @@ TEST_F(ControllerTest, FlightRisesSlowlyCloseToTheGround)
 TEST_F(ControllerTest, FlightTurnsTowardTheCameraOnlyWithForwardInput)
 {
     world.LoadBird("", R"({"name": "Camera", "transform": {"position": [0, 2, -5], "rotation": [-30, 0, 0]},
-        "components": [{"type": "Camera"}, {"type": "CameraBrain"}]})");
-    // The camera brain was found at start; nothing is live, so it keeps its placement.
+        "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},)" + PlayerWorld::Rig("/Camera"));
+    // The rig's brain was found at start; nothing is live, so it keeps its placement.
     ASSERT_TRUE(bird().m_Cam);
     bird().Fly = true;
     Lift(10.0f);
@@ -318,6 +318,26 @@ TEST_F(ControllerTest, FlightTurnsTowardTheCameraOnlyWithForwardInput)
     const float pitch = 360.0f - world.birdTransform().eulerAngles().x;
     bird().Move(Vector3(0), false);
     EXPECT_NEAR(pitch * (1.0f - 5.0f * kDt), 360.0f - world.birdTransform().eulerAngles().x, 0.05f);
+}
+
+TEST_F(ControllerTest, FlightPicksUpACameraRigThatAppearsAfterTheBirdStarted)
+{
+    world.LoadBird();
+    bird().Fly = true;
+    Lift(10.0f);
+    const engine::Quaternion start = world.birdTransform().rotation();
+    bird().Move(Vector3(0, 0, 0.5f), false);
+    EXPECT_LT(Quat::Angle(start, world.birdTransform().rotation()), 1e-3f);  // no camera to turn toward
+
+    ASSERT_TRUE(world.Load("Rig", R"({"objects": [
+      {"name": "Camera", "transform": {"rotation": [-30, 0, 0]}, "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+      )" + PlayerWorld::Rig("/Camera") + "]}",
+                           engine::LoadSceneMode::Additive))
+        << world.lastError;
+    const engine::Quaternion view = Quat::LookRotation(world.Find("/Camera")->transform().forward());
+    const float before = Quat::Angle(view, world.birdTransform().rotation());
+    bird().Move(Vector3(0, 0, 0.5f), false);
+    EXPECT_NEAR(before * (1.0f - 5.0f * kDt), Quat::Angle(view, world.birdTransform().rotation()), 0.05f);
 }
 
 TEST_F(ControllerTest, DrivingSkipsMoveButRootMotionKeepsTheLastState)

@@ -21,7 +21,7 @@ protected:
         std::string objects = R"({"name": "GameManager", "components": [{"type": "Kest::GameManager",
             "fields": {"Player": {"ref": "/Bird", "component": "Animator"}}}]})";
         if (!camera.empty())
-            objects += ",\n" + camera;
+            objects += ",\n" + camera + ",\n" + PlayerWorld::Rig("/Camera");
         world.LoadBird(R"(, "UseRootMotion": false)", objects, true, R"(, {"type": "Kest::ControllerInputManager"})");
         input = world.Find("/Bird")->GetComponent<Kest::ControllerInputManager>();
     }
@@ -126,6 +126,30 @@ TEST_F(InputTest, WithoutACameraMovementUsesWorldAxes)
     Frame();
     EXPECT_NEAR(0.5f, input->m_Move.x, 1e-6f);
     EXPECT_NEAR(-0.5f, input->m_Move.z, 1e-6f);
+}
+
+// The camera comes from the camera manager's brain, not from the first brain in the scenes, and a
+// rig that appears after the bird started (or a brain it switches to) is used from the next frame.
+TEST_F(InputTest, FollowsTheRigsBrainEvenWhenTheRigAppearsLater)
+{
+    Load("");
+    world.engine.input.SetAxis("Vertical", 1.0f);
+    Frame();
+    EXPECT_NEAR(0.5f, input->m_Move.z, 1e-6f);  // world axes while there is no camera
+
+    ASSERT_TRUE(world.Load("Rig", R"({"objects": [
+      {"name": "Decoy", "transform": {"rotation": [0, -90, 0]}, "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+      {"name": "View", "transform": {"rotation": [0, 90, 0]}, "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+      )" + PlayerWorld::Rig("/View") + "]}",
+                            engine::LoadSceneMode::Additive))
+        << world.lastError;
+    Frame();
+    EXPECT_NEAR(0.5f, input->m_Move.x, 1e-5f);  // along the rig's camera, which faces +x
+    EXPECT_NEAR(0.0f, input->m_Move.z, 1e-5f);
+
+    world.Find("/Rig")->GetComponent<FakeRig>()->CameraBrain = world.Find("/Decoy")->GetComponent<engine::CameraBrain>();
+    Frame();
+    EXPECT_NEAR(-0.5f, input->m_Move.x, 1e-5f);
 }
 
 }  // namespace

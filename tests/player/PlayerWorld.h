@@ -19,6 +19,7 @@
 #include "engine/scene/Transform.h"
 #include "player/CharacterController.h"
 #include "player/PlayerComponents.h"
+#include "tests/core/CoreWorld.h"
 #include "tests/support/TestWorld.h"
 
 class PlayerWorld : public TestWorld {
@@ -32,10 +33,18 @@ public:
         engine.AddSystem<engine::CameraSystem>();
         Kest::CoreComponents::Register(engine.registry);
         Kest::PlayerComponents::Register(engine);
+        engine.registry.Add<FakeRig>("FakeRig");  // tests/core/CoreWorld.h
         std::filesystem::create_directories(folder / "content" / "animators");
         std::filesystem::copy_file(std::filesystem::path(QM_CONTENT) / "animators" / "Bird.controller.json",
                                    folder / "content" / "animators" / "Bird.controller.json");
         WriteAnimator("TestBird", kTestController);
+    }
+
+    // A scene object list entry: the rig whose brain is on the object at `brainPath`.
+    static std::string Rig(const std::string& brainPath, const std::string& name = "Rig")
+    {
+        return R"({"name": ")" + name + R"(", "components": [{"type": "FakeRig", "fields": {"CameraBrain": {"ref": ")" +
+               brainPath + R"("}}}]})";
     }
 
     void WriteAnimator(const std::string& name, const std::string& json)

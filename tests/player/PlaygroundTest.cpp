@@ -16,7 +16,8 @@ using engine::Vector3;
 
 // The authored Playground, driven through the touch controls as a player would. Components of
 // folders this test program does not link (the camera manager, the fly-through camera) are left
-// out of the copy it loads; the free-look cameras then read the look axes themselves.
+// out of the copy it loads; the free-look cameras then read the look axes themselves, and a stand-in
+// rig names the brain on "Main Camera" as the camera manager does.
 class PlaygroundTest : public ::testing::Test {
 protected:
     PlayerWorld world;
@@ -29,6 +30,7 @@ protected:
         ASSERT_TRUE(in) << "no Playground scene";
         nlohmann::json scene = nlohmann::json::parse(in);
         Strip(scene["objects"]);
+        scene["objects"].push_back(nlohmann::json::parse(PlayerWorld::Rig("/Main Camera", "TestRig")));
         ASSERT_TRUE(world.Load("Playground", scene.dump())) << world.lastError;
         bird = world.Find("/Player")->GetComponent<Kest::CharacterController>();
         player = &world.Find("/Player")->transform();

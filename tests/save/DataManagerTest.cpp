@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/ui/Text.h"
@@ -41,6 +46,11 @@ struct SaveFixture : ::testing::Test {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
     std::vector<fs::path> AsideFiles()
     {
         std::vector<fs::path> found;
@@ -51,6 +61,46 @@ struct SaveFixture : ::testing::Test {
         return found;
     }
 };
+
+// Lines whose text holds `part`.
+int LinesWith(const engine::CapturingSink& log, const std::string& part)
+{
+    int count = 0;
+    for (const auto& line : log.lines)
+        count += line.text.find(part) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+int Lines(const engine::CapturingSink& log, engine::LogLevel level)
+{
+    int count = 0;
+    for (const auto& line : log.lines)
+        count += line.level == level ? 1 : 0;
+    return count;
+}
+
+// A well-formed stream whose root class is not GameData: the default record with its root class renamed.
+std::vector<uint8_t> StreamOfAnotherClass()
+{
+    std::vector<uint8_t> bytes = GameDataCodec::Write(GameData());
+    const std::string target = "GameData";
+    const std::string other = "OtherDt1";  // same length keeps every count valid
+    auto at = std::search(bytes.begin(), bytes.end(), target.begin(), target.end());
+    EXPECT_NE(at, bytes.end());
+    std::copy(other.begin(), other.end(), at);
+    return bytes;
+}
+
+// The pid of a process that has ended.
+long DeadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
 
 }  // namespace
 
@@ -190,36 +240,210 @@ TEST_F(SaveFixture, AnInterruptedWriteLeavesTheOldFileIntact)
 
 TEST_F(SaveFixture, IndexesOutsideTheTableAreReportedNotFollowed)
 {
+    struct Case {
+        const char* what;
+        std::function<void(DataManager&)> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"episode past the end", [](DataManager& m) { EXPECT_FALSE(m.LevelIsUnlock(1, 0)); }, "LevelIsUnlock: there is no level 0 in episode 1"},
+        {"level past the end", [](DataManager& m) { EXPECT_FALSE(m.LevelIsUnlock(0, 10)); }, "LevelIsUnlock: there is no level 10 in episode 0"},
+        {"negative level", [](DataManager& m) { EXPECT_FALSE(m.LevelIsUnlock(0, -1)); }, "LevelIsUnlock: there is no level -1 in episode 0"},
+        {"unlock a missing episode", [](DataManager& m) { m.UnlockAllLevels(3); }, "UnlockAllLevels: there is no episode 3"},
+        {"current episode out of range",
+         [](DataManager& m) {
+             m.Data->CurrentEpisode = 4;
+             EXPECT_EQ(m.CurrentLevelScene(), "");
+             m.Data->CurrentEpisode = 0;
+         },
+         "CurrentLevelScene: there is no level 0 in episode 4"},
+    };
     Launch launch(data);
-    launch.world.log->Clear();
     DataManager& manager = launch.manager();
-    EXPECT_FALSE(manager.LevelIsUnlock(1, 0));
-    EXPECT_FALSE(manager.LevelIsUnlock(0, 10));
-    EXPECT_FALSE(manager.LevelIsUnlock(0, -1));
-    manager.UnlockAllLevels(3);
-    manager.Data->CurrentEpisode = 4;
-    EXPECT_EQ(manager.CurrentLevelScene(), "");
-    EXPECT_EQ(launch.world.log->lines.size(), 5u);
+    const GameData before = *manager.Data;
+    const auto file = FileBytes(launch.file());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        launch.world.log->Clear();
+        c.call(manager);
+        // One error that names the bad index, and nothing changed in memory or on disk.
+        ASSERT_EQ(launch.world.log->lines.size(), 1u);
+        EXPECT_EQ(launch.world.log->lines.front().level, engine::LogLevel::Error);
+        EXPECT_NE(launch.world.log->lines.front().text.find(c.message), std::string::npos)
+            << launch.world.log->lines.front().text;
+        EXPECT_EQ(*manager.Data, before);
+        EXPECT_EQ(FileBytes(launch.file()), file);
+    }
 }
 
-TEST_F(SaveFixture, AStreamWithAnotherRootYieldsNoRecordSilently)
+TEST_F(SaveFixture, BytesAfterTheEndRecordKeepTheRecordWithOneWarning)
+{
+    for (const std::size_t extra : {std::size_t{1}, std::size_t{300}}) {
+        SCOPED_TRACE(extra);
+        {
+            Launch launch(data);
+            launch.manager().SetCoins(25, nullptr);
+        }
+        std::vector<uint8_t> bytes = FileBytes(data / "Quillmoss.Data");
+        bytes.insert(bytes.end(), extra, 0x00);
+        WriteFile(data / "Quillmoss.Data", bytes);
+
+        Launch launch(data);
+        EXPECT_TRUE(launch.world.log->Contains("Load From file"));
+        EXPECT_EQ(launch.manager().GetCoins(), 25);
+        EXPECT_EQ(Lines(*launch.world.log, engine::LogLevel::Error), 0);
+        ASSERT_EQ(Lines(*launch.world.log, engine::LogLevel::Warning), 1);
+        const std::string warning = launch.world.log->lines.front().text;
+        EXPECT_NE(warning.find(launch.file()), std::string::npos) << warning;
+        EXPECT_NE(warning.find(" " + std::to_string(extra) + " bytes"), std::string::npos) << warning;
+        EXPECT_TRUE(AsideFiles().empty());
+        fs::remove(launch.file());
+    }
+}
+
+TEST_F(SaveFixture, AFileThatCannotBeReadIsLeftAloneAndNeverWrittenOver)
+{
+    struct Case {
+        const char* what;
+        std::function<bool(const fs::path&)> make;  // false: not possible here
+    };
+    const Case cases[] = {
+        // Reading /proc/self/mem at offset 0 fails with EIO: a real read error behind a regular file.
+        {"EIO", [](const fs::path& file) { fs::create_symlink("/proc/self/mem", file); return true; }},
+        {"EACCES",
+         [](const fs::path& file) {
+             if (::geteuid() == 0)
+                 return false;  // root reads whatever the mode says
+             std::ofstream(file) << "progress";
+             fs::permissions(file, fs::perms::none);
+             return true;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = data / "Quillmoss.Data";
+        if (!c.make(file))
+            continue;
+        const auto status = fs::symlink_status(file);
+        {
+            Launch launch(data);
+            ASSERT_EQ(launch.world.log->lines.size(), 1u);
+            EXPECT_EQ(launch.world.log->lines.front().level, engine::LogLevel::Error);
+            EXPECT_NE(launch.world.log->lines.front().text.find(launch.file()), std::string::npos);
+            DataManager& manager = launch.manager();
+            ASSERT_TRUE(manager.Data.has_value());
+            EXPECT_EQ(*manager.Data, GameData());
+
+            // The game runs on in memory; nothing replaces, moves or reads over the file.
+            manager.SetCoins(5, nullptr);
+            manager.UnlockAllLevels(0);
+            manager.Save();
+            manager.Load();
+            EXPECT_EQ(manager.GetCoins(), 5);
+            EXPECT_TRUE(manager.LevelIsUnlock(0, 9));
+            EXPECT_EQ(launch.world.log->lines.size(), 1u);
+        }
+        EXPECT_EQ(fs::symlink_status(file).type(), status.type());
+        if (fs::is_symlink(file)) {
+            EXPECT_EQ(fs::read_symlink(file), "/proc/self/mem");
+        }
+        EXPECT_TRUE(AsideFiles().empty());
+        if (!fs::is_symlink(file))
+            fs::permissions(file, fs::perms::owner_all);
+        fs::remove(file);
+    }
+}
+
+TEST_F(SaveFixture, AStreamOfAnotherClassIsMovedAsideAndADefaultRecordStarts)
+{
+    struct Case {
+        const char* when;
+        bool atWake;
+    };
+    for (const Case c : {Case{"at wake", true}, Case{"at a later Load", false}}) {
+        SCOPED_TRACE(c.when);
+        const std::vector<uint8_t> other = StreamOfAnotherClass();
+        if (c.atWake)
+            WriteFile(data / "Quillmoss.Data", other);
+        {
+            Launch launch(data);
+            if (!c.atWake) {
+                WriteFile(launch.file(), other);
+                launch.world.log->Clear();
+                launch.manager().Load();
+            }
+            EXPECT_EQ(Lines(*launch.world.log, engine::LogLevel::Error), 1);
+            ASSERT_TRUE(launch.manager().Data.has_value());
+            EXPECT_EQ(*launch.manager().Data, GameData());
+            // Saving works again, and the next launch loads it.
+            launch.manager().SetCoins(9, nullptr);
+            EXPECT_EQ(launch.manager().GetCoins(), 9);
+        }
+        const auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(FileBytes(aside.front()), other);
+        {
+            Launch again(data);
+            EXPECT_TRUE(again.world.log->Contains("Load From file"));
+            EXPECT_EQ(again.manager().GetCoins(), 9);
+        }
+        for (const auto& path : aside)
+            fs::remove(path);
+        fs::remove(data / "Quillmoss.Data");
+    }
+}
+
+TEST_F(SaveFixture, StaleTemporaryFilesOfDeadWritersAreRemovedAtStart)
+{
+    const std::string dead = std::to_string(DeadPid());
+    const std::string live = std::to_string(::getpid());
+    const std::vector<std::string> stale = {"Quillmoss.Data.tmp-" + dead + "-0", "Quillmoss.Data.tmp-" + dead + "-12"};
+    const std::vector<std::string> kept = {
+        "Quillmoss.Data.tmp-" + live + "-0",  // a writer that still runs
+        "Quillmoss.Data.tmp-notes",           // not a name a save makes
+        "Quillmoss.Data.tmp-" + dead + "-",   // nor this
+        "Other.Data.tmp-" + dead + "-0",      // another file's
+    };
+    for (const auto& name : stale)
+        std::ofstream(data / name) << "half a save";
+    for (const auto& name : kept)
+        std::ofstream(data / name) << "keep";
+
+    Launch launch(data);
+    for (const auto& name : stale)
+        EXPECT_FALSE(fs::exists(data / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_TRUE(fs::exists(data / name)) << name;
+    EXPECT_TRUE(launch.world.log->Contains("Default"));
+}
+
+TEST_F(SaveFixture, ASaveThatKeepsFailingLogsOncePerDistinctErrorAndKeepsTheChange)
 {
     Launch launch(data);
-    // A well-formed stream whose root is a PlayerData.
-    std::vector<uint8_t> bytes = GameDataCodec::Write(GameData());
-    const std::string target = "GameData";
-    const std::string other = "OtherDt1";  // same length keeps every count valid
-    for (std::size_t i = 0; i + target.size() <= bytes.size(); ++i) {
-        if (std::equal(target.begin(), target.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i))) {
-            std::copy(other.begin(), other.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
-            break;
-        }
-    }
-    std::ofstream(launch.file(), std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    DataManager& manager = launch.manager();
+    const auto before = FileBytes(launch.file());
     launch.world.log->Clear();
+    int fault = ENOSPC;
+    manager.saveFault = [&] { return fault; };
+
+    for (int i = 0; i < 5; ++i)
+        manager.SetCoins(1, nullptr);
+    EXPECT_EQ(manager.GetCoins(), 5);  // the failed saves are not followed by a reload of the old file
+    EXPECT_EQ(launch.world.log->lines.size(), 1u);
+    EXPECT_EQ(LinesWith(*launch.world.log, "No space left on device"), 1);
+
+    fault = EIO;
+    manager.Save();
+    manager.Save();
+    EXPECT_EQ(launch.world.log->lines.size(), 2u);
+    EXPECT_EQ(FileBytes(launch.file()), before);
+
+    fault = 0;  // the disk has room again: the next save writes, and a new failure is news again
+    manager.Save();
     launch.manager().Load();
-    EXPECT_FALSE(launch.manager().Data.has_value());
-    EXPECT_TRUE(launch.world.log->lines.empty());
-    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(manager.GetCoins(), 5);
+    fault = ENOSPC;
+    manager.Save();
+    EXPECT_EQ(LinesWith(*launch.world.log, "No space left on device"), 2);
+    EXPECT_EQ(Lines(*launch.world.log, engine::LogLevel::Error), 3);
 }

@@ -190,6 +190,18 @@ TEST(GameDataCodec, DefaultRecordFileStaysReadable) {
     EXPECT_EQ(GameDataCodec::Write(GameData()), file);
 }
 
+TEST(GameDataCodec, StopsAtTheEndRecordAndCountsWhatFollows) {
+    GameData data;
+    data.m_PlayerData->PlayerCoins = 12;
+    std::vector<uint8_t> bytes = GameDataCodec::Write(data);
+    bytes.insert(bytes.end(), {0x00, 0x0B, 0xFF});  // even bytes that look like another record
+    const GameDataCodec::ReadResult r = GameDataCodec::Read(bytes);
+    ASSERT_EQ(r.status, Status::Loaded) << r.error;
+    EXPECT_EQ(*r.data, data);
+    EXPECT_EQ(r.trailingBytes, 3u);
+    EXPECT_EQ(GameDataCodec::Read(GameDataCodec::Write(data)).trailingBytes, 0u);
+}
+
 TEST(GameDataCodec, EveryTruncationIsDamaged) {
     const std::vector<uint8_t> full = GameDataCodec::Write(GameData());
     for (size_t n = 0; n < full.size(); ++n) {
