@@ -5,6 +5,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
 #include "camera/CameraGameComponents.h"
@@ -15,6 +16,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     // Physics first: colliders join the world when they are enabled.
     engine.AddSystem<engine::PhysicsWorld>();
     engine.AddSystem<engine::AnimationSystem>();
+    engine.AddSystem<engine::TweenSystem>();
     engine.AddSystem<engine::CameraSystem>();
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);

@@ -10,6 +10,7 @@
 #include "engine/registry/ComponentRegistry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,6 +35,7 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<RectTransform>("RectTransform");
     registry.Add<Slider>("Slider");
     registry.Add<Text>("Text");
+    registry.Add<TweenAnimation>("TweenAnimation");
     CameraComponents::Register(registry);
     IkComponents::Register(registry);
     ParticleComponents::Register(registry);
