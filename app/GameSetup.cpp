@@ -9,6 +9,7 @@
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
 #include "camera/CameraGameComponents.h"
+#include "missions/MissionComponents.h"
 #include "player/PlayerComponents.h"
 
 void GameSetup::Prepare(engine::Engine& engine)
@@ -23,4 +24,5 @@ void GameSetup::Prepare(engine::Engine& engine)
     SaveComponents::Register(engine.registry);
     Kest::CameraGameComponents::Register(engine.registry);
     Kest::PlayerComponents::Register(engine);
+    Kest::MissionComponents::Register(engine.registry);
 }
