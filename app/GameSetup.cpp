@@ -11,6 +11,7 @@
 #include "camera/CameraGameComponents.h"
 #include "missions/MissionComponents.h"
 #include "player/PlayerComponents.h"
+#include "screens/ScreensComponents.h"
 
 void GameSetup::Prepare(engine::Engine& engine)
 {
@@ -25,4 +26,5 @@ void GameSetup::Prepare(engine::Engine& engine)
     Kest::CameraGameComponents::Register(engine.registry);
     Kest::PlayerComponents::Register(engine);
     Kest::MissionComponents::Register(engine.registry);
+    ScreensComponents::Register(engine.registry);
 }
