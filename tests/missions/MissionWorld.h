@@ -1,12 +1,15 @@
 #pragma once
-// A CoreWorld with the missions folder's components, the physics and animation systems, and a
-// recording stand-in for the HUD (the IMissionScreens that activities and button relays reach).
+// A CoreWorld with the camera and missions folders' components, the physics, animation and camera
+// systems, and a recording stand-in for the HUD (the IMissionScreens that activities and button
+// relays reach).
 
 #include <string>
 #include <vector>
 
+#include "camera/CameraGameComponents.h"
 #include "core/IMissionScreens.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/registry/TypeBuilder.h"
 #include "engine/ui/Button.h"
@@ -38,6 +41,8 @@ public:
     {
         engine.AddSystem<engine::PhysicsWorld>();
         engine.AddSystem<engine::AnimationSystem>();
+        engine.AddSystem<engine::CameraSystem>();
+        Kest::CameraGameComponents::Register(engine.registry);
         Kest::MissionComponents::Register(engine.registry);
         engine.registry.Add<FakeHud>("FakeHud");
     }
