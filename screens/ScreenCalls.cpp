@@ -40,8 +40,7 @@ void ScreenCalls::LogScreen(engine::Engine& engine, const std::string& screen, c
 
 void ScreenCalls::OpenLink(engine::Engine& engine, const std::string& url)
 {
-    // The system link opener is an engine service still to come; until then say what was asked.
-    engine.debug.LogWarning("No link opener to open " + url);
+    engine.OpenLink(url);  // a refused or failed link leaves its own error line
 }
 
 void ScreenCalls::PlayClick(engine::Component& owner, const std::string& clip)

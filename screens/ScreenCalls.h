@@ -23,7 +23,7 @@ public:
     // Logs `screen` to the analytics logger, then writes it to the debug log; `failLine` instead
     // when the logger is missing or fails.
     static void LogScreen(engine::Engine& engine, const std::string& screen, const char* failLine);
-    // Opens `url` in the system's browser or store.
+    // Opens `url` in the system's browser or store (http and https only).
     static void OpenLink(engine::Engine& engine, const std::string& url);
     // Plays `clip` once on the audio source of `owner`'s object; nothing when either is missing.
     static void PlayClick(engine::Component& owner, const std::string& clip);

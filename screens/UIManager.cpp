@@ -227,7 +227,10 @@ engine::Routine UIManager::InterstitialRoutine()
     Show(AdIsLoading, true);
     co_await engine::WaitForSecondsRealtime{kAdNoticeSeconds};
     Show(AdIsLoading, false);
-    ScreenCalls::ShowAds(engine());
+    if (GameManager* manager = GameManager::Instance(engine()))
+        manager->ShowAdds();
+    else
+        ScreenCalls::ShowAds(engine());
 }
 
 engine::Routine UIManager::RewardedRoutine()
@@ -235,7 +238,10 @@ engine::Routine UIManager::RewardedRoutine()
     Show(AdIsLoading, true);
     co_await engine::WaitForSecondsRealtime{kAdNoticeSeconds};
     Show(AdIsLoading, false);
-    ScreenCalls::ShowRewardedAds(engine());
+    if (GameManager* manager = GameManager::Instance(engine()))
+        manager->RewardedAds();
+    else
+        ScreenCalls::ShowRewardedAds(engine());
 }
 
 engine::Routine UIManager::LoadingRoutine(std::string scene)

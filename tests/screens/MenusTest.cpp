@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/services/RecordingLinkOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "screens/LevelSelection.h"
@@ -171,4 +174,19 @@ TEST_F(Menus, TheMenuLoadingScreenWaitsInRealTimeEvenWhenTimeStands)
     EXPECT_EQ(world.SceneName(), "MainMenu");
     EXPECT_LT(world.FramesUntil([&] { return world.SceneName() == "Gameplay"; }), 30);
     EXPECT_EQ(world.log->Count("Ads Error"), 0);  // the main menu asks for no ads while it loads
+}
+
+TEST_F(Menus, LinksOpenTheirAddressesAndThePrivacyPageFollowsTheAlternateStoreSwitch)
+{
+    Open();
+    auto opener = std::make_unique<engine::RecordingLinkOpener>();
+    engine::RecordingLinkOpener& links = *opener;
+    world.engine.SetLinkOpener(std::move(opener));
+    MainMenu& menu = *world.Find("/Menu")->GetComponent<MainMenu>();
+    menu.Open_PrivacyPolicy();
+    world.SetKey("AmazonAds", 2);
+    menu.Open_PrivacyPolicy();
+    menu.RateUsLink = "file:///etc/passwd";
+    menu.RateUsWithLink();  // refused: not a web link
+    EXPECT_EQ(links.opened, (std::vector<std::string>{"https://example.org/p", "https://example.org/alt"}));
 }
