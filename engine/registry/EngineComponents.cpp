@@ -16,6 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -33,6 +34,7 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<LineRenderer>("LineRenderer");
     registry.Add<MeshRenderer>("MeshRenderer");
     registry.Add<RectTransform>("RectTransform");
+    registry.Add<RichText>("RichText");
     registry.Add<Slider>("Slider");
     registry.Add<Text>("Text");
     registry.Add<TweenAnimation>("TweenAnimation");
