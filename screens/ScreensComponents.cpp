@@ -6,6 +6,7 @@
 #include "screens/Loading.h"
 #include "screens/MainMenu.h"
 #include "screens/Splash.h"
+#include "screens/TouchControlButton.h"
 #include "screens/UIManager.h"
 
 void ScreensComponents::Register(engine::ComponentRegistry& registry)
@@ -15,5 +16,6 @@ void ScreensComponents::Register(engine::ComponentRegistry& registry)
     registry.Add<Loading>("Loading");
     registry.Add<MainMenu>("MainMenu");
     registry.Add<Splash>("Splash");
+    registry.Add<TouchControlButton>("TouchControlButton");
     registry.Add<Kest::UIManager>("Kest::UIManager");
 }
