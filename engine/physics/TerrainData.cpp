@@ -66,11 +66,6 @@ Vector3 TerrainData::size() const
     return Vector3(width, std::max(top, 0.0f), length);
 }
 
-Vector3 TerrainData::TreeWorldPosition(const TreeInstance& tree, const Vector3& terrainPosition) const
-{
-    return tree.position * size() + terrainPosition;
-}
-
 bool FieldCodec<TreeInstance>::Read(const nlohmann::json& value, TreeInstance& out, LoadContext& context)
 {
     out = TreeInstance{};

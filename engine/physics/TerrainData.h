@@ -56,8 +56,12 @@ public:
     // Replaces every tree at once, in the given order (a blast keeps the trees it spared).
     void SetTreeInstances(std::vector<TreeInstance> trees) { trees_ = std::move(trees); }
     int treeInstanceCount() const { return static_cast<int>(trees_.size()); }
-    // World position of `tree` on a terrain whose origin corner is at `terrainPosition`.
-    Vector3 TreeWorldPosition(const TreeInstance& tree, const Vector3& terrainPosition) const;
+    // World position of `tree` on a terrain of `terrainSize` (its size(), read once per pass over
+    // the trees: it scans the grid) whose origin corner is at `terrainPosition`.
+    static Vector3 TreeWorldPosition(const TreeInstance& tree, const Vector3& terrainSize, const Vector3& terrainPosition)
+    {
+        return tree.position * terrainSize + terrainPosition;
+    }
 
     // A level grid at `height` metres.
     static TerrainData Flat(int resolution, float width, float length, float height = 0.0f);

@@ -22,7 +22,8 @@ TEST(TerrainTrees, NormalisedPlacesScaleByTheTerrainsSizeFromItsPosition)
     engine::TerrainData data = Hill();
     EXPECT_EQ(data.size(), engine::Vector3(100.0f, 40.0f, 200.0f));
     const engine::TreeInstance tree{engine::Vector3(0.5f, 0.25f, 0.1f)};
-    EXPECT_EQ(data.TreeWorldPosition(tree, engine::Vector3(-50.0f, 2.0f, 0.0f)), engine::Vector3(0.0f, 12.0f, 20.0f));
+    EXPECT_EQ(engine::TerrainData::TreeWorldPosition(tree, data.size(), engine::Vector3(-50.0f, 2.0f, 0.0f)),
+              engine::Vector3(0.0f, 12.0f, 20.0f));
 }
 
 TEST(TerrainTrees, TheListIsReplacedWholeInTheGivenOrder)
