@@ -18,7 +18,9 @@
 #include "missions/LookAtTrigger.h"
 #include "missions/MakeChildEvent.h"
 #include "missions/OnMouseDownEvents.h"
+#include "missions/SpawnInArea.h"
 #include "missions/Timer.h"
+#include "missions/TreeExplosion.h"
 #include "missions/TriggerEvents.h"
 #include "missions/nest.h"
 #include "missions/setActive.h"
@@ -49,7 +51,9 @@ void MissionComponents::Register(engine::ComponentRegistry& registry)
     registry.Add<Checkpoint>("Checkpoint");
     registry.Add<CityActivator>("CityActivator");
     registry.Add<Counter>("Counter");
+    registry.Add<SpawnInArea>("SpawnInArea");
     registry.Add<Timer>("Timer");
+    registry.Add<TreeExplosion>("TreeExplosion");
     registry.Add<nest>("nest");
     registry.Add<setActive>("setActive");
     registry.Add<sliderController>("sliderController");
