@@ -36,9 +36,9 @@ void ButtonEventsAssign::Events()
     }
 }
 
-void ButtonEventsAssign::AddConditionalEvent(ConditionalTriggerEvents* holder)
+void ButtonEventsAssign::AddConditionalEvent(ConditionalTriggerEvents& holder)
 {
-    ConditionalEvents = holder;
+    ConditionalEvents = &holder;
 }
 
 void ButtonEventsAssign::RemoveConditionalEvent()

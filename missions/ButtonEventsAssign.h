@@ -28,7 +28,8 @@ public:
     void AssignEvents();
     // The press: OnButtonClick, the holder's event, then the button is cleared and hidden.
     void Events();
-    void AddConditionalEvent(ConditionalTriggerEvents* holder);
+    // Attaching replaces the holder; a scene call whose argument is not a holder is skipped.
+    void AddConditionalEvent(ConditionalTriggerEvents& holder);
     void RemoveConditionalEvent();
     // Hides the button, if there is one, and leaves its listeners as they are.
     void HideButton();

@@ -7,14 +7,14 @@
 
 namespace Kest {
 
-void TriggerEvents::AddOnEnterConditionalEvent(ConditionalTriggerEvents* holder)
+void TriggerEvents::AddOnEnterConditionalEvent(ConditionalTriggerEvents& holder)
 {
-    OnEnterConditionalEvents = holder;
+    OnEnterConditionalEvents = &holder;
 }
 
-void TriggerEvents::AddOnExitConditionalEvent(ConditionalTriggerEvents* holder)
+void TriggerEvents::AddOnExitConditionalEvent(ConditionalTriggerEvents& holder)
 {
-    OnExitConditionalEvents = holder;
+    OnExitConditionalEvents = &holder;
 }
 
 void TriggerEvents::RemoveOnEnterConditionalEvent()

@@ -28,9 +28,11 @@ public:
     engine::Ref<ConditionalTriggerEvents> OnEnterConditionalEvents;  // attached enter holder; may be empty
     engine::Ref<ConditionalTriggerEvents> OnExitConditionalEvents;   // attached exit holder; may be empty
 
-    // Attaching replaces the holder in that slot; removing empties it.
-    void AddOnEnterConditionalEvent(ConditionalTriggerEvents* holder);
-    void AddOnExitConditionalEvent(ConditionalTriggerEvents* holder);
+    // Attaching replaces the holder in that slot; removing empties it. A scene call whose argument
+    // is not a holder is skipped (name "component": "ConditionalTriggerEvents" in the argument to
+    // have the scene load check it).
+    void AddOnEnterConditionalEvent(ConditionalTriggerEvents& holder);
+    void AddOnExitConditionalEvent(ConditionalTriggerEvents& holder);
     void RemoveOnEnterConditionalEvent();
     void RemoveOnExitConditionalEvent();
     // True when the collider's object carries `tag`.

@@ -135,6 +135,19 @@ TEST_F(RelayFixture, ConditionalHoldersFireAfterTheRelayOnlyWhileAttached)
     EXPECT_EQ(lines(), (Lines{"enter"}));
 }
 
+TEST_F(RelayFixture, AnAttachCallWhoseArgumentIsNoHolderLeavesTheSlotAlone)
+{
+    LoadScene(VolumeScene(R"({"type": "Kest::TriggerEvents", "fields": {"TriggerTags": ["Player"],
+        "OnEnterConditionalEvents": {"ref": "/First"}}})",
+                          "Player", R"(,
+      {"name": "First", "components": [{"type": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": )" +
+                              Logs("first") + R"(}}]},
+      {"name": "Attach", "components": [{"type": "EventTriggers", "fields": {
+         "OnStartEvent": [{"target": "/Volume", "call": "AddOnEnterConditionalEvent", "arg": {"ref": "/Log"}}]}}]})"));
+    Enter();
+    EXPECT_EQ(lines(), (Lines{"first"}));
+}
+
 TEST_F(RelayFixture, ArmedHudButtonFiresOnceThenHides)
 {
     LoadScene(VolumeScene(R"({"type": "Kest::ButtonEventsAssign", "fields": {
@@ -415,6 +428,11 @@ INSTANTIATE_TEST_SUITE_P(
         RelayWiringCase{"HolderThatIsNotOne",
                         R"({"type": "Kest::TriggerEvents", "fields": {"OnEnterConditionalEvents": {"ref": "/Log"}}})",
                         "/Volume: Kest::TriggerEvents: OnEnterConditionalEvents"},
+        RelayWiringCase{"NamedHolderArgumentThatIsNotOne",
+                        R"({"type": "Kest::TriggerEvents", "fields": {"OnTriggerEnterEvent": [{"target": "/Volume",
+                            "call": "AddOnEnterConditionalEvent",
+                            "arg": {"ref": "/Log", "component": "ConditionalTriggerEvents"}}]}})",
+                        "/Volume: Kest::TriggerEvents: OnTriggerEnterEvent"},
         RelayWiringCase{"EventToAMissingObject",
                         R"({"type": "Kest::TriggerEvents", "fields": {"OnTriggerExitEvent": [{"target": "/Nobody", "call": "Log"}]}})",
                         "/Volume: Kest::TriggerEvents: OnTriggerExitEvent"},
