@@ -249,6 +249,19 @@ TEST_F(ActivityFixture, WithoutAHudTheMissionStillEnds)
     EXPECT_EQ(lines("A0 OnComplete"), 1);
 }
 
+TEST_F(ActivityFixture, WhenTheRegisteredHudIsGoneTheNextStartFindsAnother)
+{
+    Start(SceneSpec({0}), 0);
+    ASSERT_TRUE(world.Load("Extra", R"({"objects": [{"name": "SpareHud", "components": [
+        {"type": "FakeHud", "fields": {"RegisterOnWake": false}}]}]})",
+                           engine::LoadSceneMode::Additive))
+        << world.lastError;
+    world.engine.DestroyImmediate(*world.Find("/HUD"));
+    manager().NextActivity();  // the start looks the HUD up again
+    activity(0).ActivityComplete();
+    EXPECT_EQ(world.Get<FakeHud>("/SpareHud").calls, (std::vector<std::string>{"MissionComplete 100"}));
+}
+
 TEST_F(ActivityFixture, WithoutTheBroadcastOnlyInitStartsTheSequence)
 {
     Start(SceneSpec({0, 1}, "", true, false), 1);

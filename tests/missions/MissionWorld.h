@@ -21,6 +21,7 @@
 class FakeHud : public engine::Component, public Kest::IMissionScreens {
 public:
     engine::Ref<engine::Button> ActionButton;
+    bool RegisterOnWake = true;  // false: found only by the interface's search
     std::vector<std::string> calls;
 
     void MissionComplete(int Coins) override { calls.push_back("MissionComplete " + std::to_string(Coins)); }
@@ -30,9 +31,16 @@ public:
     void Focus(bool focus) override { calls.push_back(focus ? "Focus true" : "Focus false"); }
     engine::Button* GetActionButton() override { return ActionButton.get(); }
 
-    void Awake() override { Kest::IMissionScreens::Register(*this); }
+    void Awake() override
+    {
+        if (RegisterOnWake)
+            Kest::IMissionScreens::Register(*this);
+    }
 
-    static void describe(engine::TypeBuilder<FakeHud>& type) { type.field("ActionButton", &FakeHud::ActionButton); }
+    static void describe(engine::TypeBuilder<FakeHud>& type)
+    {
+        type.field("ActionButton", &FakeHud::ActionButton).field("RegisterOnWake", &FakeHud::RegisterOnWake);
+    }
 };
 
 class MissionWorld : public CoreWorld {
