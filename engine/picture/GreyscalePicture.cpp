@@ -11,7 +11,6 @@
 // stb_image's implementation lives in this file only, private to it.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
-#define STBI_NO_STDIO_FOPEN_WARNING
 #include <stb/stb_image.h>
 
 namespace engine {
