@@ -2,13 +2,15 @@
 // The gameplay HUD: the touch controls and their fade in focus mode, the hint panel, the action
 // button, the mission complete and failed panels with the ads shown from them, the buttons that
 // carry on from them (next, restart, random level, skip, rate) and the loading bar of scene
-// reloads. Activities report to it through IMissionScreens; cutscenes, dialogue and focus shots
+// reloads. Activities report to it through IMissionScreens, the scene toggles reach its control
+// widgets through IHudControls; cutscenes, dialogue and focus shots
 // switch its focus state.
 
 #include <memory>
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/IHudControls.h"
 #include "core/IMissionScreens.h"
 #include "core/IUpdateOptimizer.h"
 #include "engine/core/Ref.h"
@@ -29,7 +31,10 @@ class TypeBuilder;
 
 namespace Kest {
 
-class UIManager : public engine::Component, public IMissionScreens, public IUpdateOptimizer {
+class UIManager : public engine::Component,
+                  public IMissionScreens,
+                  public IHudControls,
+                  public IUpdateOptimizer {
 public:
     static constexpr double kAdNoticeSeconds = 2.0;  // real time the ad notice shows before an ad
     static constexpr float kLoadDoneProgress = 0.9f;  // load progress at which the bar reads full
@@ -66,6 +71,8 @@ public:
     void MissionFailed() override;
     void ChangeHint(const std::string& str) override;
     engine::Button* GetActionButton() override { return ActionButton.get(); }
+    engine::CanvasGroup* GetControlsGroup() override { return ControlsGroup.get(); }
+    engine::GameObject* GetOnFocusControls() override { return OnFocusControls.get(); }
     void pause();
     void Resume();
     void Timelinehandler(bool status);

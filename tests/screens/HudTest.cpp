@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/IControlSwitch.h"
+#include "core/IHudControls.h"
 #include "core/IMissionScreens.h"
 #include "engine/registry/TypeBuilder.h"
 #include "engine/tween/TweenAnimation.h"
@@ -91,6 +92,8 @@ TEST_F(Hud, ItRegistersAsTheMissionsScreensAndInitialisesFromTheGameManager)
     EXPECT_EQ(Kest::IMissionScreens::Instance(world.engine), hud);
     EXPECT_FALSE(world.Active("/HUD/Controls/Action"));
     EXPECT_EQ(hud->GetActionButton(), world.Find("/HUD/Controls/Action")->GetComponent<engine::Button>());
+    EXPECT_EQ(Kest::IHudControls::Instance(world.engine)->GetControlsGroup(),
+              world.Find("/HUD/Controls")->GetComponent<engine::CanvasGroup>());
     EXPECT_NEAR(ControlsAlpha(), 1.0f / 60.0f, 1e-4f);  // set to 0 at start, then fading in
     world.Frames(29);
     EXPECT_NEAR(ControlsAlpha(), 0.5f, 1e-3f);
