@@ -25,19 +25,19 @@ void LookAtTrigger::LookAt(engine::GameObject* target, engine::GameObject* looke
 
 void LookAtTrigger::OnTriggerEnter(engine::Collider& other)
 {
-    for (std::size_t i = 0; i < TriggerTags.size(); ++i) {
-        if (!CheckTags(other, TriggerTags[i]))
+    for (const std::string& tag : TriggerTags) {
+        if (!CheckTags(other, tag))
             continue;
-        for (std::size_t k = 0; k < Looker.size(); ++k)
-            LookAt(&other.gameObject(), Looker[k].get());
+        for (const engine::Ref<engine::GameObject>& looker : Looker)
+            LookAt(&other.gameObject(), looker.get());
         OnTriggerEnterEvent.Invoke();
     }
 }
 
 void LookAtTrigger::OnTriggerExit(engine::Collider& other)
 {
-    for (std::size_t i = 0; i < TriggerTags.size(); ++i) {
-        if (CheckTags(other, TriggerTags[i]))
+    for (const std::string& tag : TriggerTags) {
+        if (CheckTags(other, tag))
             OnTriggerExitEvent.Invoke();
     }
 }

@@ -11,8 +11,8 @@ bool MakeChildEvent::CheckTags(const engine::Collider& other, const std::string&
 
 void MakeChildEvent::OnTriggerEnter(engine::Collider& other)
 {
-    for (std::size_t i = 0; i < TriggerTags.size(); ++i) {
-        if (!CheckTags(other, TriggerTags[i]))
+    for (const std::string& tag : TriggerTags) {
+        if (!CheckTags(other, tag))
             continue;
         other.transform().SetParent(&transform(), true);
         OnTriggerEnterEvent.Invoke();
@@ -21,8 +21,8 @@ void MakeChildEvent::OnTriggerEnter(engine::Collider& other)
 
 void MakeChildEvent::OnTriggerExit(engine::Collider& other)
 {
-    for (std::size_t i = 0; i < TriggerTags.size(); ++i) {
-        if (!CheckTags(other, TriggerTags[i]))
+    for (const std::string& tag : TriggerTags) {
+        if (!CheckTags(other, tag))
             continue;
         other.transform().SetParent(nullptr, true);
         OnTriggerExitEvent.Invoke();

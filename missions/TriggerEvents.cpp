@@ -34,17 +34,16 @@ bool TriggerEvents::CheckTags(const engine::Collider& other, const std::string& 
 
 void TriggerEvents::OnTriggerEnter(engine::Collider& other)
 {
-    // Indexed, not ranged: an event may edit the tag list while it runs.
-    for (std::size_t i = 0; i < TriggerTags.size(); ++i) {
-        if (CheckTags(other, TriggerTags[i]))
+    for (const std::string& tag : TriggerTags) {
+        if (CheckTags(other, tag))
             Entered();
     }
 }
 
 void TriggerEvents::OnTriggerExit(engine::Collider& other)
 {
-    for (std::size_t i = 0; i < TriggerTags.size(); ++i) {
-        if (CheckTags(other, TriggerTags[i]))
+    for (const std::string& tag : TriggerTags) {
+        if (CheckTags(other, tag))
             Left();
     }
 }
