@@ -1,5 +1,16 @@
-import sys; import os; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui import *
+#!/usr/bin/env python3
+"""Writes content/scenes/MainMenu.scene.json: the main menu (title, play, sound toggle, links, the
+first-run tutorial panel), the level selection with its five level buttons and the loading screen.
+
+    python3 tools/scenes/gen_menu.py [output]
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui import box, button, call, fill, image, label, obj, rect, ref, write  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 MM = "/Canvas/MainMenu"
 LS = "/Canvas/LevelSelection"
@@ -65,7 +76,7 @@ loading = obj("Loading", [fill(), image((0.05, 0.07, 0.09))], [
     label("Title", "Quillmoss", box(0, -60, 900, 100), 72),
     label("Text", "Loading...", box(0, 40, 600, 50), 32)], active=False)
 
-write(sys.argv[1], "The main menu: title, play, sound toggle, links, the first-run tutorial panel, the level "
+write(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content", "scenes", "MainMenu.scene.json"), "The main menu: title, play, sound toggle, links, the first-run tutorial panel, the level "
       "selection with five level buttons (all locked until LevelSelection unlocks them) and the loading screen.",
       [obj("Canvas", [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720]}}],
            [main_menu, level_selection, loading])])

@@ -1,3 +1,6 @@
+"""Small builders for widget objects of scene files: RectTransform layouts in reference pixels of a
+1280 x 720 canvas, images, labels, buttons and scene-event calls."""
+
 import json
 
 def rect(amin=(0.5,0.5), amax=None, omin=(-50,-20), omax=(50,20)):
