@@ -14,13 +14,13 @@ namespace {
 // One activity per entry of `levels`, named A0, A1, ... in table order with LevelIndex levels[i].
 // Each one's OnInit, OnComplete and OnFailed log "<name> OnInit" (and so on) through the game
 // manager's analytics call, so the debug log shows them in order with the activity's own lines.
-struct SceneSpec {
+struct SceneSetup {
     std::vector<int> levels;
     std::string activityFields;  // extra fields for every activity, e.g. R"("OnInitDelayTimer": 3)"
     bool activeInScene = true;
     bool initFromGameManager = true;
 
-    SceneSpec(std::vector<int> rows, std::string fields = "", bool active = true, bool broadcast = true)
+    SceneSetup(std::vector<int> rows, std::string fields = "", bool active = true, bool broadcast = true)
         : levels(std::move(rows)), activityFields(std::move(fields)), activeInScene(active), initFromGameManager(broadcast)
     {
     }
@@ -31,19 +31,19 @@ std::string Logged(const std::string& activity, const std::string& what)
     return R"([{"target": "/Manager", "call": "GoogleAnalytic", "arg": ")" + activity + " " + what + R"("}])";
 }
 
-std::string ActivityScene(const SceneSpec& spec)
+std::string ActivityScene(const SceneSetup& setup)
 {
     std::string rows;
     std::string activities;
-    for (std::size_t i = 0; i < spec.levels.size(); ++i) {
+    for (std::size_t i = 0; i < setup.levels.size(); ++i) {
         const std::string name = "A" + std::to_string(i);
-        rows += std::string(i ? ", " : "") + R"({"LevelIndex": )" + std::to_string(spec.levels[i]) +
+        rows += std::string(i ? ", " : "") + R"({"LevelIndex": )" + std::to_string(setup.levels[i]) +
                 R"(, "m_Activity": {"ref": "/Activities/)" + name + R"("}})";
         activities += std::string(i ? ", " : "") + R"({"name": ")" + name + R"(", "active": )" +
-                      (spec.activeInScene ? "true" : "false") + R"(, "components": [{"type": "Kest::Activity",
+                      (setup.activeInScene ? "true" : "false") + R"(, "components": [{"type": "Kest::Activity",
             "fields": {"OnInit": )" + Logged(name, "OnInit") + R"(, "OnComplete": )" + Logged(name, "OnComplete") +
                       R"(, "OnFailed": )" + Logged(name, "OnFailed") +
-                      (spec.activityFields.empty() ? "" : ", " + spec.activityFields) + "}}]}";
+                      (setup.activityFields.empty() ? "" : ", " + setup.activityFields) + "}}]}";
     }
     return R"({"objects": [
       {"name": "Manager", "components": [{"type": "Kest::GameManager", "fields": {"Player": {"ref": "/Player"}}}]},
@@ -51,7 +51,7 @@ std::string ActivityScene(const SceneSpec& spec)
       {"name": "Marker", "transform": {"position": [4, 2, -3], "rotation": [0, 90, 0]}},
       {"name": "HUD", "components": [{"type": "FakeHud"}]},
       {"name": "Sequence", "components": [{"type": "Kest::ActivityManager", "fields": {"InitFromGameManager": )" +
-           std::string(spec.initFromGameManager ? "true" : "false") + R"(, "Activity": [)" + rows + R"(]}}]},
+           std::string(setup.initFromGameManager ? "true" : "false") + R"(, "Activity": [)" + rows + R"(]}}]},
       {"name": "Activities", "children": [)" +
            activities + "]}]}";
 }
@@ -61,10 +61,10 @@ struct ActivityFixture : ::testing::Test {
     engine::Engine& e = world.engine;
 
     // Stores `level` in "Activity", loads the scene and runs the frame in which the game manager starts.
-    void Start(const SceneSpec& spec, int level)
+    void Start(const SceneSetup& setup, int level)
     {
         e.preferences().SetInt("Activity", level);
-        ASSERT_TRUE(world.Load("Gameplay", ActivityScene(spec))) << world.lastError;
+        ASSERT_TRUE(world.Load("Gameplay", ActivityScene(setup))) << world.lastError;
         world.Frames(1);
     }
     Kest::ActivityManager& manager() const { return world.Get<Kest::ActivityManager>("/Sequence"); }
@@ -100,7 +100,7 @@ TEST_P(Selection, ActivatesOnlyTheFirstMatchingRow)
     for (bool activeInScene : {true, false}) {
         SCOPED_TRACE(activeInScene ? "active in the scene" : "inactive in the scene");
         world.log->Clear();
-        Start(SceneSpec(c.levels, "", activeInScene), c.activityKey);
+        Start(SceneSetup(c.levels, "", activeInScene), c.activityKey);
         world.Frames(1);  // the zero start wait ends on the next frame
         for (std::size_t i = 0; i < c.levels.size(); ++i)
             EXPECT_EQ(active(static_cast<int>(i)), static_cast<int>(i) == c.selected) << "A" << i;
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ActivityFixture, NoMatchSwitchesEverythingOffAndKeepsTheLastSelection)
 {
-    Start(SceneSpec({0, 1, 2}), 1);
+    Start(SceneSetup({0, 1, 2}), 1);
     e.preferences().SetInt("Activity", 9);
     manager().NextActivity();
     EXPECT_FALSE(active(0) || active(1) || active(2));
@@ -135,7 +135,7 @@ TEST_F(ActivityFixture, NoMatchSwitchesEverythingOffAndKeepsTheLastSelection)
 
 TEST_F(ActivityFixture, EveryNextActivityRunsTheStartAgain)
 {
-    Start(SceneSpec({0, 1}), 1);
+    Start(SceneSetup({0, 1}), 1);
     world.Frames(1);
     manager().NextActivity();
     world.Frames(1);
@@ -145,7 +145,7 @@ TEST_F(ActivityFixture, EveryNextActivityRunsTheStartAgain)
 
 TEST_F(ActivityFixture, StartWaitFollowsGameTimeAndStallsWhileTimeStands)
 {
-    Start(SceneSpec({0}, R"("OnInitDelayTimer": 3)"), 0);
+    Start(SceneSetup({0}, R"("OnInitDelayTimer": 3)"), 0);
     world.Seconds(2.9);
     EXPECT_EQ(lines("A0 OnInit"), 0);
     world.Seconds(0.2);
@@ -163,7 +163,7 @@ TEST_F(ActivityFixture, StartWaitFollowsGameTimeAndStallsWhileTimeStands)
 
 TEST_F(ActivityFixture, DelayedCompletionReportsAfterItsDelay)
 {
-    Start(SceneSpec({0}), 0);
+    Start(SceneSetup({0}), 0);
     activity(0).ActivityComplete(2.0f);
     world.Seconds(1.9);
     EXPECT_TRUE(hud().empty());
@@ -173,7 +173,7 @@ TEST_F(ActivityFixture, DelayedCompletionReportsAfterItsDelay)
 
 TEST_F(ActivityFixture, DelayedCompletionIsDroppedWhenTheActivityIsSwitchedOff)
 {
-    Start(SceneSpec({0}), 0);
+    Start(SceneSetup({0}), 0);
     activity(0).ActivityComplete(2.0f);
     world.Seconds(1.0);
     activity(0).gameObject().SetActive(false);
@@ -185,7 +185,7 @@ TEST_F(ActivityFixture, DelayedCompletionIsDroppedWhenTheActivityIsSwitchedOff)
 
 TEST_F(ActivityFixture, StartPlacesThePlayerOnItsMarker)
 {
-    Start(SceneSpec({0}, R"("PlayerInitPosition": {"ref": "/Marker"})"), 0);
+    Start(SceneSetup({0}, R"("PlayerInitPosition": {"ref": "/Marker"})"), 0);
     const engine::Transform& player = world.Find("/Player")->transform();
     const engine::Transform& marker = world.Find("/Marker")->transform();
     EXPECT_NEAR(glm::distance(player.position(), marker.position()), 0.0f, 1e-5f);
@@ -206,7 +206,7 @@ class Ending : public ActivityFixture, public ::testing::WithParamInterface<Endi
 TEST_P(Ending, ReportsInOrder)
 {
     const EndingCase& c = GetParam();
-    Start(SceneSpec({0}, R"("Cash": 250)"), 0);
+    Start(SceneSetup({0}, R"("Cash": 250)"), 0);
     world.Frames(1);
     c.end(manager(), activity(0));
     EXPECT_EQ(hud(), c.hud);
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ActivityFixture, WithoutASelectionTheManagerEndsNothing)
 {
-    Start(SceneSpec({0, 1}), 5);
+    Start(SceneSetup({0, 1}), 5);
     manager().CurrentActivityComplete();
     manager().CurrentActivityFailed();
     manager().SkipActivity();
@@ -242,7 +242,7 @@ TEST_F(ActivityFixture, WithoutASelectionTheManagerEndsNothing)
 
 TEST_F(ActivityFixture, WithoutAHudTheMissionStillEnds)
 {
-    Start(SceneSpec({0}), 0);
+    Start(SceneSetup({0}), 0);
     world.engine.DestroyImmediate(*world.Find("/HUD"));
     activity(0).ActivityComplete();
     EXPECT_EQ(lines("A0 Activity Completed"), 1);
@@ -251,7 +251,7 @@ TEST_F(ActivityFixture, WithoutAHudTheMissionStillEnds)
 
 TEST_F(ActivityFixture, WhenTheRegisteredHudIsGoneTheNextStartFindsAnother)
 {
-    Start(SceneSpec({0}), 0);
+    Start(SceneSetup({0}), 0);
     ASSERT_TRUE(world.Load("Extra", R"({"objects": [{"name": "SpareHud", "components": [
         {"type": "FakeHud", "fields": {"RegisterOnWake": false}}]}]})",
                            engine::LoadSceneMode::Additive))
@@ -264,7 +264,7 @@ TEST_F(ActivityFixture, WhenTheRegisteredHudIsGoneTheNextStartFindsAnother)
 
 TEST_F(ActivityFixture, WithoutTheBroadcastOnlyInitStartsTheSequence)
 {
-    Start(SceneSpec({0, 1}, "", true, false), 1);
+    Start(SceneSetup({0, 1}, "", true, false), 1);
     world.Frames(2);
     EXPECT_FALSE(active(0) || active(1));
     manager().Init();
@@ -274,7 +274,7 @@ TEST_F(ActivityFixture, WithoutTheBroadcastOnlyInitStartsTheSequence)
 
 TEST_F(ActivityFixture, InstanceIsTheFirstManagerThatWoke)
 {
-    Start(SceneSpec({0}), 0);
+    Start(SceneSetup({0}), 0);
     EXPECT_EQ(Kest::ActivityManager::Instance(), &manager());
 }
 
@@ -293,7 +293,7 @@ class Unlock : public ActivityFixture, public ::testing::WithParamInterface<Unlo
 TEST_P(Unlock, RaisesOnlyWhenTheFurthestLevelWasPlayed)
 {
     const UnlockCase& c = GetParam();
-    Start(SceneSpec({0}), c.activityKey);
+    Start(SceneSetup({0}), c.activityKey);
     e.preferences().SetInt("UnlockLevel", c.unlockLevel);
     manager().NexActivityUnlock();
     EXPECT_EQ(e.preferences().GetInt("UnlockLevel"), c.unlockAfter);
