@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <regex>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,6 +159,11 @@ struct LevelScript {
     const char* panel;   // the panel that shows it
     int unlockLevel;     // "UnlockLevel" afterwards
 };
+
+void PrintTo(const LevelScript& c, std::ostream* out)
+{
+    *out << c.script;
+}
 
 struct LevelScripts : Launches, ::testing::WithParamInterface<LevelScript> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/IControlSwitch.h"
@@ -167,6 +168,11 @@ struct NextCase {
     int expectedUnlock;
     int expectedActivity;  // -1: a random level
 };
+
+void PrintTo(const NextCase& c, std::ostream* out)
+{
+    *out << "Activity " << c.activity << ", UnlockLevel " << c.unlock;
+}
 
 struct NextLevel : Hud, ::testing::WithParamInterface<NextCase> {};
 

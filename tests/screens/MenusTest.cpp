@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,11 @@ struct UnlockCase {
     int tutorial;
     int firstLocked;  // 5: none
 };
+
+void PrintTo(const UnlockCase& c, std::ostream* out)
+{
+    *out << "UnlockLevel " << c.unlockLevel << ", Tutorial " << c.tutorial;
+}
 
 struct LevelUnlocks : Menus, ::testing::WithParamInterface<UnlockCase> {};
 

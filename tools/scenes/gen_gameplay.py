@@ -152,7 +152,8 @@ EGG = (430.0, 447.0)
 def level2():
     """Crack the egg: reach it, then tap it through its stages before the gauge drains."""
     L = "/Level2"
-    reach = [call(L + "/Egg", "SetActive", True), call(HUD + "/EggGauge", "SetActive", True),
+    reach = [call(L + "/Rest", "SetActive", False), call(L + "/Egg", "SetActive", True),
+             call(HUD + "/EggGauge", "SetActive", True),
              call(L + "/Reach", "SetActive", False), call(UI, "ChangeHint", "Tap the egg again and again to crack it.")]
     egg = placed("Egg", at(*EGG, 0.6), [
         {"type": "SphereCollider", "fields": {"radius": 0.5}},
