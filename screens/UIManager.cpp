@@ -130,9 +130,8 @@ void UIManager::Next()
 
 void UIManager::RandomLevel()
 {
-    const int total = engine().preferences().GetInt("TotalLevels");
-    // With no level count stored yet, level 0 is the only one known to exist.
-    const int level = total > 0 ? engine().random.Range(0, total) : 0;
+    // [0, TotalLevels); with no level count stored yet the draw is 0, the one level known to exist.
+    const int level = engine().random.Range(0, engine().preferences().GetInt("TotalLevels"));
     engine().preferences().SetInt("Activity", level);
     LoadScene("Gameplay");
 }
