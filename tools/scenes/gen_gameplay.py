@@ -238,7 +238,7 @@ def hud():
                call(HUD + "/Info", "SetActive", True)], color=(0.35, 0.2, 0.2), size=24)])
     info = button("Info", box(60, 60, 64, 64, 0.0, 0.0), "?", [call(HUD + "/Hint", "DORestartById", "Open"),
                   call(HUD + "/Info", "SetActive", False)], size=34, color=(0.25, 0.35, 0.55))
-    skip = button("Skip", box(-90, 60, 140, 56, 1.0, 0.0), "Skip", [call(UI, "SkipLevel")], color=(0.40, 0.40, 0.40), size=24)
+    skip = button("Skip", box(-90, 110, 140, 56, 1.0, 0.0), "Skip", [call(UI, "SkipLevel")], color=(0.40, 0.40, 0.40), size=24)
     complete = panel("MissionComplete", "Mission complete", (0.12, 0.30, 0.18), [
         obj("Reward", [box(0, -40, 560, 40), {"type": "RichText", "fields": {"text": "Reward: <b>100</b>", "fontSize": 28}}]),
         button("Next", box(150, 90, 240, 72), "Next", [call(UI, "Next")], size=32),

@@ -52,7 +52,7 @@ main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
         button("RateUs", box(-280, 0, 240, 64), "Rate us", [call(MM, "PressButton"), call(MM, "RateUsWithLink")], size=26),
         button("MoreGames", box(0, 0, 240, 64), "More games", [call(MM, "PressButton"), call(MM, "MoreGamesWithLink")], size=26),
         button("Privacy", box(280, 0, 240, 64), "Privacy policy", [call(MM, "PressButton"), call(MM, "Open_PrivacyPolicy")], size=26)]),
-    obj("Tutorial", [box(0, 250, 760, 150), image((0.10, 0.14, 0.18), 0.85)], [
+    obj("Tutorial", [box(0, 170, 760, 150), image((0.10, 0.14, 0.18), 0.85)], [
         label("Text", "Welcome! Press Play, then Level 1, to learn to walk, fly and hunt.", box(0, -30, 720, 60), 26),
         button("Start", box(0, 40, 260, 56), "Start", [call(MM, "PressButton"), call(MM + "/Tutorial", "SetActive", False),
                call(MM, "SetActive", False), call(LS, "SetActive", True)], size=26)], active=False)])
