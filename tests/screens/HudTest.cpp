@@ -227,13 +227,16 @@ TEST_F(Hud, RestartKeepsTheLevelAndReloadsBehindTheLoadingBar)
     auto* bar = world.Find("/HUD/Loading/Bar")->GetComponent<engine::Slider>();
     auto* text = world.Find("/HUD/Loading/Text")->GetComponent<engine::Text>();
     EXPECT_EQ(text->text, "0%");
+    ASSERT_TRUE(hud->operation);
+    hud->operation->allowSceneActivation = false;  // hold the new scene back once it is built
     // The bar reads the load in the routine phase, before the frame moves the load on a stage.
     world.Frames(2);  // the file was read: 0.3 of the load, a third of the bar
     EXPECT_NEAR(bar->value(), 1.0f / 3.0f, 1e-4f);
     EXPECT_EQ(text->text, "33%");
-    world.Frames(1);  // built: 0.9 shows a full bar
+    world.Frames(2);  // built and held at 0.9: a full bar
     EXPECT_EQ(bar->value(), 1.0f);
     EXPECT_EQ(text->text, "100%");
+    hud->operation->allowSceneActivation = true;
     EXPECT_LT(world.FramesUntil([&] { return world.Find("/Reloaded") != nullptr; }), 10);
     EXPECT_EQ(world.Key("Activity"), 2);
 }
