@@ -43,7 +43,14 @@ void GameplayLoad(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<engine::Engine> engine = MakeEngine(1);
+        std::string error;
+        if (!engine->scenes.LoadSceneNow("MainMenu", engine::LoadSceneMode::Single, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        engine->Frame(kFrame);
         state.ResumeTiming();
+        // What the level button's routine starts once its 2.5 s wait is over; the menu goes with it.
         engine->scenes.LoadSceneAsync("Gameplay");
         frames = 0;
         while (!LevelStarted(*engine, 1) && frames < 600) {
