@@ -5,20 +5,26 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
 #include "camera/CameraGameComponents.h"
+#include "missions/MissionComponents.h"
 #include "player/PlayerComponents.h"
+#include "screens/ScreensComponents.h"
 
 void GameSetup::Prepare(engine::Engine& engine)
 {
     // Physics first: colliders join the world when they are enabled.
     engine.AddSystem<engine::PhysicsWorld>();
     engine.AddSystem<engine::AnimationSystem>();
+    engine.AddSystem<engine::TweenSystem>();
     engine.AddSystem<engine::CameraSystem>();
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);
     SaveComponents::Register(engine.registry);
     Kest::CameraGameComponents::Register(engine.registry);
     Kest::PlayerComponents::Register(engine);
+    Kest::MissionComponents::Register(engine.registry);
+    ScreensComponents::Register(engine.registry);
 }

@@ -116,6 +116,8 @@ void HeadlessRunner::Apply(engine::Engine& engine, const ScriptAction& action)
     case Kind::Click: {
         engine::GameObject* object = engine.FindByPath(action.name);
         engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (!button && object && engine.TouchCollider(*object))
+            break;  // a touch on a collider: OnMouseDown in this frame's Update phase
         if (!button)
             engine.debug.LogWarning("script line " + std::to_string(action.line) + ": no button at " + action.name);
         else if (!button->Press())

@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include "core/IAdsCalling.h"
+#include "core/IAnalytics.h"
 #include "core/IControlSwitch.h"
 #include "core/InstaceManager.h"
 #include "core/KestMethods.h"
@@ -67,6 +69,25 @@ void GameManager::changeHintText(const std::string& str)
         label->text = str;
 }
 
+void GameManager::GoogleAnalytic(const std::string& str)
+{
+    IAnalytics::Guarded([&str](IAnalytics& analytics) { analytics.LogScreen(str); });
+    engine().debug.Log(str);
+}
+
+void GameManager::ShowAdds()
+{
+    if (!IAdsCalling::Guarded([](IAdsCalling& ads) { ads.ShowAds(); }))
+        engine().debug.Log("Ads Error");
+}
+
+void GameManager::RewardedAds()
+{
+    // Guarded like ShowAdds: a missing or failing facade must not end the HUD's ad routine.
+    if (!IAdsCalling::Guarded([](IAdsCalling& ads) { ads.ShowRewardedAds(); }))
+        engine().debug.Log("Ads Error");
+}
+
 void GameManager::Awake()
 {
     if (!s_Instance)
@@ -101,7 +122,10 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& type)
         .operation("SetPlayerPosition", &GameManager::SetPlayerPosition)
         .operation("TimeScale", &GameManager::TimeScale)
         .operation("TimelinecanvasStatus", &GameManager::TimelinecanvasStatus)
-        .operation("changeHintText", &GameManager::changeHintText);
+        .operation("changeHintText", &GameManager::changeHintText)
+        .operation("GoogleAnalytic", &GameManager::GoogleAnalytic)
+        .operation("ShowAdds", &GameManager::ShowAdds)
+        .operation("RewardedAds", &GameManager::RewardedAds);
 }
 
 }  // namespace Kest

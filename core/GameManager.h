@@ -54,6 +54,13 @@ public:
     void TimeScale(float time);
     void TimelinecanvasStatus(bool status);
     void changeHintText(const std::string& str);
+    // Reports `str` as a screen name to the analytics facade, then writes it to the debug log
+    // (also when the facade is missing or fails).
+    void GoogleAnalytic(const std::string& str);
+    // An interstitial request to the ads facade; "Ads Error" when it is missing or fails.
+    void ShowAdds();
+    // A rewarded request to the ads facade; "Ads Error" when it is missing or fails.
+    void RewardedAds();
 
     void Awake() override;
     void Start() override;

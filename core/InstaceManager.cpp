@@ -4,10 +4,13 @@
 
 #include "core/GameManager.h"
 #include "core/ICameraRig.h"
+#include "core/IHudControls.h"
+#include "core/IMissionScreens.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
 #include "engine/registry/TypeBuilder.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace Kest {
 
@@ -16,6 +19,49 @@ engine::Ref<InstaceManager> InstaceManager::s_Instance;
 InstaceManager* InstaceManager::Instance(engine::Engine& engine)
 {
     return engine.FindStored(s_Instance);
+}
+
+void InstaceManager::OnFocus()
+{
+    IHudControls* hud = IHudControls::Instance(engine());
+    engine::GameObject* focusControls = hud ? hud->GetOnFocusControls() : nullptr;
+    if (!focusControls)
+        return NoHud("OnFocus");
+    focusControls->SetActive(true);
+}
+
+void InstaceManager::playerControls(bool Controls)
+{
+    IHudControls* hud = IHudControls::Instance(engine());
+    engine::CanvasGroup* group = hud ? hud->GetControlsGroup() : nullptr;
+    if (!group)
+        return NoHud("playerControls");
+    group->gameObject().SetActive(Controls);
+}
+
+void InstaceManager::SetFOcusCOntrols(bool val)
+{
+    IHudControls* hud = IHudControls::Instance(engine());
+    engine::GameObject* focusControls = hud ? hud->GetOnFocusControls() : nullptr;
+    engine::CanvasGroup* group = hud ? hud->GetControlsGroup() : nullptr;
+    engine::GameObject* parent = val ? controls.get() : (group ? &group->gameObject() : nullptr);
+    if (!focusControls || !parent)
+        return NoHud("SetFOcusCOntrols");
+    focusControls->transform().SetParent(&parent->transform(), true);
+}
+
+void InstaceManager::ChangeHint(const std::string& str)
+{
+    IMissionScreens* hud = IMissionScreens::Instance(engine());
+    if (!hud)
+        return NoHud("ChangeHint");
+    hud->ChangeHint(str);
+}
+
+void InstaceManager::GoogleAnalytics(const std::string& str)
+{
+    if (GameManager* manager = GameManager::Instance(engine()))
+        manager->GoogleAnalytic(str);
 }
 
 void InstaceManager::CameraBlend()
@@ -87,10 +133,20 @@ void InstaceManager::SetStick(int index, bool visible)
         target->SetActive(visible);
 }
 
+void InstaceManager::NoHud(const char* operation)
+{
+    engine().debug.LogWarning(std::string("InstaceManager.") + operation + ": the scene has no HUD with that control");
+}
+
 void InstaceManager::describe(engine::TypeBuilder<InstaceManager>& type)
 {
     type.field("controls", &InstaceManager::controls).field("TimelineCavas", &InstaceManager::TimelineCavas);
-    type.operation("CameraBlend", &InstaceManager::CameraBlend)
+    type.operation("OnFocus", &InstaceManager::OnFocus)
+        .operation("playerControls", &InstaceManager::playerControls)
+        .operation("SetFOcusCOntrols", &InstaceManager::SetFOcusCOntrols)
+        .operation("ChangeHint", &InstaceManager::ChangeHint)
+        .operation("GoogleAnalytics", &InstaceManager::GoogleAnalytics)
+        .operation("CameraBlend", &InstaceManager::CameraBlend)
         .operation("setPlayer", &InstaceManager::setPlayer)
         .operation("stick", &InstaceManager::stick)
         .operation("stickOff", &InstaceManager::stickOff)

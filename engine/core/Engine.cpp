@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoader.h"
 #include "engine/scene/Transform.h"
+#include "engine/services/RecordingLinkOpener.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 
 namespace engine {
@@ -18,7 +20,8 @@ Engine::Engine()
     : scenes(*this),
       persistentOwner_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", true)),
       persistent_(persistentOwner_.get()),
-      preferences_(std::make_unique<MemoryPreferenceStore>())
+      preferences_(std::make_unique<MemoryPreferenceStore>()),
+      links_(std::make_unique<RecordingLinkOpener>())
 {
 }
 
@@ -36,6 +39,12 @@ void Engine::SetPreferences(std::unique_ptr<PreferenceStore> store)
 {
     if (store)
         preferences_ = std::move(store);
+}
+
+void Engine::SetLinkOpener(std::unique_ptr<LinkOpener> opener)
+{
+    if (opener)
+        links_ = std::move(opener);
 }
 
 // --- objects ---
@@ -227,6 +236,7 @@ void Engine::Frame(double realDeltaSeconds)
     RunList(kUpdate, &Component::Update);                // 4. Update, touches
     for (const auto& system : systems_)
         system->AfterUpdate(*this);
+    DeliverTouches();
     routines.ResumeDue({time.time, time.unscaledTime, time.frameCount});  // 5. routines
     for (const auto& system : systems_)                  // 6. animation, timelines, tweens
         system->Animate(*this, time.deltaTime);
@@ -236,6 +246,32 @@ void Engine::Frame(double realDeltaSeconds)
     FlushDestroys();                                     // 8. destroys, scene loads, focus
     scenes.Advance();
     DeliverFocus();
+}
+
+bool Engine::TouchCollider(GameObject& object)
+{
+    if (!object.GetComponent<Collider>())
+        return false;
+    pendingTouches_.emplace_back(object);
+    return true;
+}
+
+void Engine::DeliverTouches()
+{
+    // Touches queued while delivering (by an OnMouseDown) wait for the next frame.
+    deliveringTouches_.swap(pendingTouches_);
+    for (const Ref<GameObject>& touched : deliveringTouches_) {
+        GameObject* object = touched.get();
+        if (!object || !object->activeInHierarchy())
+            continue;
+        const Ref<GameObject> keep(object);
+        for (std::size_t i = 0; keep && i < object->components().size(); ++i) {
+            Component* component = object->components()[i].get();
+            if (component->isActiveAndEnabled())
+                component->OnMouseDown();
+        }
+    }
+    deliveringTouches_.clear();
 }
 
 void Engine::RunFixedSteps(double scaledSeconds)

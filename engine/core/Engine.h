@@ -18,6 +18,7 @@
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/LinkOpener.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Time.h"
 
@@ -44,6 +45,11 @@ public:
 
     PreferenceStore& preferences() { return *preferences_; }
     void SetPreferences(std::unique_ptr<PreferenceStore> store);
+    // The active link opener: a RecordingLinkOpener (opens nothing) until a front-end installs the
+    // desktop one. OpenLink checks the link and logs one error line when it is refused or fails.
+    LinkOpener& links() { return *links_; }
+    void SetLinkOpener(std::unique_ptr<LinkOpener> opener);
+    bool OpenLink(std::string_view url) { return links_->Open(url, debug); }
 
     // --- objects ---
     // A new root object in `scene` (the active scene when null), awake and active at once.
@@ -97,6 +103,9 @@ public:
     void Frame(double realDeltaSeconds);
     // Delivered to every active component at the end of the frame.
     void SetApplicationFocus(bool focused) { pendingFocus_ = focused ? 1 : 0; }
+    // A touch (or mouse click) on `object`: its active components get OnMouseDown after the next
+    // frame's Update. False, and nothing queued, when the object has no collider.
+    bool TouchCollider(GameObject& object);
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -122,6 +131,7 @@ private:
     void RunFixedSteps(double scaledSeconds);
     void FlushDestroys();
     void DeliverFocus();
+    void DeliverTouches();
     void Unlist(Component& component);
     void CompactLists();
     template <class Visit>
@@ -133,6 +143,10 @@ private:
     Scene* persistent_ = nullptr;
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<PreferenceStore> preferences_;
+    std::unique_ptr<LinkOpener> links_;
+    // Touched objects waiting for the next Update, and the batch being delivered (kept to reuse).
+    std::vector<Ref<GameObject>> pendingTouches_;
+    std::vector<Ref<GameObject>> deliveringTouches_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     // Dispatch lists hold the engine's own bookkeeping pointers: an entry is cleared in the same
     // call that disables or destroys its component, and the lists are compacted between runs.

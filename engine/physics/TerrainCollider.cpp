@@ -79,7 +79,7 @@ struct FieldCodec<TerrainData> {
             return context.Fail("expected {\"resolution\", \"size\", \"heights\"}, got " +
                                 std::string(value.type_name()));
         for (const auto& [key, entry] : value.items()) {
-            if (key != "resolution" && key != "size" && key != "heights")
+            if (key != "resolution" && key != "size" && key != "heights" && key != "trees")
                 return context.Fail("unknown terrain key \"" + key + "\"");
         }
         int resolution = 0;
@@ -102,6 +102,10 @@ struct FieldCodec<TerrainData> {
                                     std::to_string(count) + " heights, got " + std::to_string(heights.size()));
         }
         out.SetHeights(resolution, size.x, size.y, std::move(heights));
+        std::vector<TreeInstance> trees;
+        if (value.contains("trees") && !FieldCodec<std::vector<TreeInstance>>::Read(value["trees"], trees, context))
+            return false;
+        out.SetTreeInstances(std::move(trees));
         return true;
     }
 };

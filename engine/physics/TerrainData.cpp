@@ -58,4 +58,49 @@ TerrainData TerrainData::Flat(int resolution, float width, float length, float h
     return data;
 }
 
+// --- trees ---
+
+Vector3 TerrainData::size() const
+{
+    const float top = heights.empty() ? 0.0f : *std::max_element(heights.begin(), heights.end());
+    return Vector3(width, std::max(top, 0.0f), length);
+}
+
+bool FieldCodec<TreeInstance>::Read(const nlohmann::json& value, TreeInstance& out, LoadContext& context)
+{
+    out = TreeInstance{};
+    if (value.is_array()) {
+        if (!FieldCodec<Vector3>::Read(value, out.position, context))
+            return false;
+    } else if (value.is_object()) {
+        for (const auto& [key, entry] : value.items()) {
+            bool ok = false;
+            if (key == "position")
+                ok = FieldCodec<Vector3>::Read(entry, out.position, context);
+            else if (key == "prototype")
+                ok = FieldCodec<int>::Read(entry, out.prototypeIndex, context);
+            else if (key == "widthScale")
+                ok = FieldCodec<float>::Read(entry, out.widthScale, context);
+            else if (key == "heightScale")
+                ok = FieldCodec<float>::Read(entry, out.heightScale, context);
+            else if (key == "rotation")
+                ok = FieldCodec<float>::Read(entry, out.rotation, context);
+            else
+                return context.Fail("unknown tree key \"" + key + "\"");
+            if (!ok)
+                return false;
+        }
+        if (!value.contains("position"))
+            return context.Fail("a tree needs a \"position\"");
+    } else {
+        return context.Fail("expected a tree [x, y, z] or {\"position\": ...}, got " + std::string(value.type_name()));
+    }
+    const Vector3& p = out.position;
+    for (const float c : {p.x, p.y, p.z}) {
+        if (!(c >= 0.0f && c <= 1.0f))
+            return context.Fail("tree positions are normalised: each of x, y, z in [0, 1]");
+    }
+    return true;
+}
+
 }  // namespace engine

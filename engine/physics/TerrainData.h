@@ -7,7 +7,28 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/MathTypes.h"
+#include "engine/registry/FieldCodec.h"
+
 namespace engine {
+
+// One tree standing on a terrain. Its place is normalised: x and z in 0..1 of the terrain's width
+// and length, y in 0..1 of its height (size().y); world position = position × size() + the
+// terrain's position. Scene files write [x, y, z] or {"position": [x, y, z], "prototype": 0,
+// "widthScale": 1, "heightScale": 1, "rotation": 0}.
+struct TreeInstance {
+    Vector3 position{0.0f};
+    int prototypeIndex = 0;    // which tree model
+    float widthScale = 1.0f;
+    float heightScale = 1.0f;
+    float rotation = 0.0f;     // degrees about the vertical axis
+    bool operator==(const TreeInstance&) const = default;
+};
+
+template <>
+struct FieldCodec<TreeInstance> {
+    static bool Read(const nlohmann::json& value, TreeInstance& out, LoadContext& context);
+};
 
 class TerrainData {
 public:
@@ -28,11 +49,28 @@ public:
     // Replaces the grid.
     void SetHeights(int newResolution, float newWidth, float newLength, std::vector<float> newHeights);
 
+    // --- trees ---
+    // (width, the highest sample or 0, length), metres: what normalised tree places scale by.
+    Vector3 size() const;
+    const std::vector<TreeInstance>& GetTreeInstances() const { return trees_; }
+    // Replaces every tree at once, in the given order (a blast keeps the trees it spared).
+    void SetTreeInstances(std::vector<TreeInstance> trees) { trees_ = std::move(trees); }
+    int treeInstanceCount() const { return static_cast<int>(trees_.size()); }
+    // World position of `tree` on a terrain of `terrainSize` (its size(), read once per pass over
+    // the trees: it scans the grid) whose origin corner is at `terrainPosition`.
+    static Vector3 TreeWorldPosition(const TreeInstance& tree, const Vector3& terrainSize, const Vector3& terrainPosition)
+    {
+        return tree.position * terrainSize + terrainPosition;
+    }
+
     // A level grid at `height` metres.
     static TerrainData Flat(int resolution, float width, float length, float height = 0.0f);
     // A grid whose samples are heightAt(x metres, z metres).
     template <class HeightAt>
     static TerrainData FromFunction(int resolution, float width, float length, HeightAt&& heightAt);
+
+private:
+    std::vector<TreeInstance> trees_;
 };
 
 template <class HeightAt>

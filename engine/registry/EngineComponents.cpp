@@ -10,11 +10,13 @@
 #include "engine/registry/ComponentRegistry.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -32,8 +34,10 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<LineRenderer>("LineRenderer");
     registry.Add<MeshRenderer>("MeshRenderer");
     registry.Add<RectTransform>("RectTransform");
+    registry.Add<RichText>("RichText");
     registry.Add<Slider>("Slider");
     registry.Add<Text>("Text");
+    registry.Add<TweenAnimation>("TweenAnimation");
     CameraComponents::Register(registry);
     IkComponents::Register(registry);
     ParticleComponents::Register(registry);

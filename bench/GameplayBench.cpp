@@ -1,0 +1,99 @@
+// The gameplay scene headless: the load of Gameplay with its environment, from the level button's
+// scene load to the start of the level's activity (the menu's fixed 2.5 s wait is not part of it),
+// and a steady frame of level 1 with the HUD (as a share of the 16.7 ms budget of a 60 Hz frame)
+// with its heap allocations.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/GameSetup.h"
+#include "bench/AllocationCounter.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/MemoryPreferenceStore.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kBudgetNs = kFrame * 1e9;
+
+std::unique_ptr<engine::Engine> MakeEngine(int level)
+{
+    auto engine = std::make_unique<engine::Engine>();
+    GameSetup::Prepare(*engine);
+    engine->contentRoot = QM_SOURCE_CONTENT;
+    engine->SetPreferences(std::make_unique<engine::MemoryPreferenceStore>());
+    engine->preferences().SetInt("Activity", level);
+    engine->preferences().SetInt("TotalLevels", 5);
+    return engine;
+}
+
+bool LevelStarted(const engine::Engine& engine, int level)
+{
+    const engine::GameObject* activity = engine.FindByPath("/Level" + std::to_string(level));
+    return activity && activity->activeInHierarchy();
+}
+
+void GameplayLoad(benchmark::State& state)
+{
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<engine::Engine> engine = MakeEngine(1);
+        std::string error;
+        if (!engine->scenes.LoadSceneNow("MainMenu", engine::LoadSceneMode::Single, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        engine->Frame(kFrame);
+        state.ResumeTiming();
+        // What the level button's routine starts once its 2.5 s wait is over; the menu goes with it.
+        engine->scenes.LoadSceneAsync("Gameplay");
+        frames = 0;
+        while (!LevelStarted(*engine, 1) && frames < 600) {
+            engine->Frame(kFrame);
+            ++frames;
+        }
+        state.PauseTiming();
+        if (!LevelStarted(*engine, 1))
+            state.SkipWithError("level 1 did not start");
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+}
+
+// Level 1 past its opening focus shot, the bird walking away from the sticks with the camera
+// turning, settled for two seconds so that every first-use allocation is behind it.
+void SteadyLevelFrame(benchmark::State& state)
+{
+    std::unique_ptr<engine::Engine> engine = MakeEngine(1);
+    engine->scenes.LoadSceneAsync("Gameplay");
+    for (int i = 0; i < 60 * 7; ++i)
+        engine->Frame(kFrame);
+    if (!LevelStarted(*engine, 1)) {
+        state.SkipWithError("level 1 did not start");
+        return;
+    }
+    engine->input.SetAxis("Vertical", -1.0f);
+    engine->input.SetAxis("Mouse X", 0.2f);
+    for (int i = 0; i < 120; ++i)
+        engine->Frame(kFrame);
+    const auto before = AllocationCounter::count();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        engine->Frame(kFrame);
+    const double elapsedNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] = static_cast<double>(AllocationCounter::count() - before) / frames;
+    state.counters["budget_share_percent"] = 100.0 * elapsedNs / frames / kBudgetNs;
+}
+
+}  // namespace
+
+BENCHMARK(GameplayLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(SteadyLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK_MAIN();

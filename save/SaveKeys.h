@@ -1,0 +1,22 @@
+#pragma once
+// The one list of the preference keys the game uses.
+
+// Every preference key of the game, written exactly so. Each holds a signed 32-bit integer and reads
+// 0 until written; nothing deletes a key.
+struct SaveKeys {
+    static constexpr const char* Activity = "Activity";        // level being played, from 0
+    static constexpr const char* UnlockLevel = "UnlockLevel";  // highest level open for selection
+    static constexpr const char* TotalLevels = "TotalLevels";  // number of levels
+    static constexpr const char* Tutorial = "Tutorial";        // 1 once gameplay has been entered
+    static constexpr const char* NewGame = "NewGame";          // first-visit marker of the main menu
+    static constexpr const char* Character = "Character";      // selected character index
+    static constexpr const char* Cash = "Cash";                // the player's cash balance
+    static constexpr const char* ShowAds = "Show_Ads";         // interstitial pacing gate
+    static constexpr const char* AddsController = "AddsController";  // first interstitial requested
+    static constexpr const char* AdsEnabled = "AdsEnabled";    // opens "Show_Ads" at start-up
+    static constexpr const char* FullAds = "FullAds";          // every interstitial request may show
+    static constexpr const char* Banner = "Banner";            // debug panel banner mode 0..2
+    static constexpr const char* ToggleAO = "ToggleAO";        // debug panel app-open switch
+    static constexpr const char* AmazonAds = "AmazonAds";      // 1: the alternate app store
+    static constexpr const char* CanShowRate = "CanShowRate";  // rating pop-up offered from now on
+};

@@ -1,0 +1,21 @@
+#include "screens/ScreensComponents.h"
+
+#include "engine/registry/ComponentRegistry.h"
+#include "screens/EnvironmentSceneLoadManager.h"
+#include "screens/LevelSelection.h"
+#include "screens/Loading.h"
+#include "screens/MainMenu.h"
+#include "screens/Splash.h"
+#include "screens/TouchControlButton.h"
+#include "screens/UIManager.h"
+
+void ScreensComponents::Register(engine::ComponentRegistry& registry)
+{
+    registry.Add<Kest::EnvironmentSceneLoadManager>("Kest::EnvironmentSceneLoadManager");
+    registry.Add<LevelSelection>("LevelSelection");
+    registry.Add<Loading>("Loading");
+    registry.Add<MainMenu>("MainMenu");
+    registry.Add<Splash>("Splash");
+    registry.Add<TouchControlButton>("TouchControlButton");
+    registry.Add<Kest::UIManager>("Kest::UIManager");
+}

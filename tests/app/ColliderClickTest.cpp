@@ -1,0 +1,71 @@
+// The headless runner's click on an object with a collider and no button: a touch, delivered as
+// OnMouseDown in that frame's Update phase.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ColliderClick : ::testing::Test {
+    fs::path folder;
+
+    ColliderClick()
+    {
+        std::random_device seed;
+        folder = fs::temp_directory_path() / ("qm-touch-" + std::to_string(seed()));
+        fs::create_directories(folder / "content" / "scenes");
+        std::ofstream(folder / "content" / "scenes" / "Touch.scene.json") << R"({"objects": [
+          {"name": "Egg", "components": [{"type": "BoxCollider"}, {"type": "DebugLogger"},
+            {"type": "OnMouseDownEvents", "fields": {"OnClick": [{"target": "/Egg", "component": "DebugLogger",
+              "call": "Log", "arg": "Egg touched"}]}}]},
+          {"name": "Rock"}]})";
+    }
+    ~ColliderClick() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    std::string Run(const std::string& script)
+    {
+        std::ofstream(folder / "touch.jsonl") << script;
+        const std::string command = std::string(QM_EXE) + " --headless --content " + (folder / "content").string() +
+                                    " --data-dir " + (folder / "data").string() + " --scene Touch --script " +
+                                    (folder / "touch.jsonl").string() + " 2>&1";
+        std::string output;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return output;
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        pclose(pipe);
+        return output;
+    }
+    static int Count(const std::string& text, const std::string& what)
+    {
+        int count = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++count;
+        return count;
+    }
+};
+
+TEST_F(ColliderClick, AClickOnAColliderIsOneTouchAndOtherObjectsAreReported)
+{
+    const std::string output = Run("{\"at\": 0.5, \"click\": \"/Egg\"}\n"
+                                   "{\"at\": 0.6, \"click\": \"/Rock\"}\n"
+                                   "{\"at\": 0.7, \"quit\": true}\n");
+    EXPECT_EQ(Count(output, "Log Egg touched"), 1) << output;
+    EXPECT_NE(output.find("script line 2: no button at /Rock"), std::string::npos) << output;
+}
+
+}  // namespace

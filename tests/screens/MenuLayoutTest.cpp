@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "tests/screens/ScreensWorld.h"
+
+namespace {
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b)
+{
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// The buttons below `object` that show when it does (the sound button shows one face at a time).
+void Buttons(engine::GameObject& object, std::vector<engine::GameObject*>& out)
+{
+    if (!object.activeSelf())
+        return;
+    if (object.GetComponent<engine::Button>())
+        out.push_back(&object);
+    for (int i = 0; i < object.childCount(); ++i)
+        Buttons(object.GetChild(i), out);
+}
+
+}  // namespace
+
+// The game's own menu at 1280 x 720 and at a 4:3 window: every button of a screen lies inside the
+// window and no two buttons of one screen cover each other, so each can be pressed.
+TEST(MenuLayout, EveryButtonOfEachScreenIsOnScreenAndClearOfTheOthers)
+{
+    ScreensWorld world;
+    world.engine.contentRoot = QM_CONTENT;
+    std::string error;
+    ASSERT_TRUE(world.engine.scenes.LoadSceneNow("MainMenu", engine::LoadSceneMode::Single, error)) << error;
+    world.Frames(1);
+    world.Find("/Canvas/LevelSelection")->SetActive(true);
+    world.Find("/Canvas/MainMenu/Tutorial")->SetActive(true);
+    for (const engine::Vector2& window : {engine::Vector2{1280, 720}, engine::Vector2{1024, 768}}) {
+        for (const char* screen : {"/Canvas/MainMenu", "/Canvas/LevelSelection", "/Canvas/MainMenu/Tutorial"}) {
+            std::vector<engine::GameObject*> buttons;
+            Buttons(*world.Find(screen), buttons);
+            ASSERT_FALSE(buttons.empty()) << screen;
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
+                const engine::Rect a = engine::RectTransform::ScreenRect(*buttons[i], window);
+                EXPECT_GE(a.min.x, 0.0f) << buttons[i]->name();
+                EXPECT_GE(a.min.y, 0.0f) << buttons[i]->name();
+                EXPECT_LE(a.max.x, window.x) << buttons[i]->name();
+                EXPECT_LE(a.max.y, window.y) << buttons[i]->name();
+                for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+                    const bool sameFace = buttons[j]->parent() == buttons[i];  // a face inside its button
+                    if (!sameFace) {
+                        EXPECT_FALSE(Overlap(a, engine::RectTransform::ScreenRect(*buttons[j], window)))
+                            << screen << ": " << buttons[i]->name() << " and " << buttons[j]->name();
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Writes content/scenes/MainMenu.scene.json: the main menu (title, play, sound toggle, links, the
+first-run tutorial panel), the level selection with its five level buttons and the loading screen.
+
+    python3 tools/scenes/gen_menu.py [output]
+"""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from ui import box, button, call, fill, image, label, obj, rect, ref, write  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+MM = "/Canvas/MainMenu"
+LS = "/Canvas/LevelSelection"
+STORE = "https://store.quillmoss.example/store/apps/details?id=org.quillmoss.game"
+
+def level_button(i):
+    face = lambda name, col, cap, active: obj(name, [fill(), image(col)], [
+        label("Label", cap, box(0, -10, 180, 40), 30)], active=active)
+    x = (i - 2) * 220
+    return obj("Level%d" % i, [box(x, 0, 190, 190), {"type": "Button", "fields": {
+        "interactable": False,
+        "onClick": [call(LS, "PressButton"), call(LS, "playLevel", i)]}}], [
+        face("Locked", (0.30, 0.30, 0.32), "Level %d\nlocked" % (i + 1), True),
+        face("Unlocked", (0.25, 0.55, 0.32), "Level %d" % (i + 1), False)])
+
+main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
+    "RateUsLink": STORE, "MoreGamesLink": "https://store.quillmoss.example/store/apps/developer?id=Quillmoss",
+    "PrivacyPolicyLink": "https://quillmoss.example/privacy",
+    "DefaultPrivacyPolicy": "https://quillmoss.example/privacy",
+    "AlternatePrivacyPolicy": "https://quillmoss.example/privacy-alt",
+    "Loading": ref("/Canvas/Loading"), "ButtonSound": "click",
+    "SoundOn": ref(MM + "/Sound/SoundOn"), "SoundOff": ref(MM + "/Sound/SoundOff"),
+    "tutorailPanel": ref(MM + "/Tutorial"), "PlayButton": ref(MM + "/Play")}},
+    {"type": "AudioSource", "fields": {"playOnAwake": False}}], [
+    obj("Background", [fill(), image((0.47, 0.68, 0.82))]),
+    label("Title", "Quillmoss", box(0, 110, 900, 120, 0.5, 0.0), 84),
+    label("Subtitle", "a bird of prey's year in the hills", box(0, 190, 900, 40, 0.5, 0.0), 28),
+    button("Play", box(0, 40, 320, 96), "Play",
+           [call(MM, "PressButton"), call(MM, "GoogleAnalytic", "LevelSelection"),
+            call(MM + "/Tutorial", "SetActive", False), call(MM, "SetActive", False),
+            call(LS, "SetActive", True)], size=40),
+    obj("Sound", [box(-70, 70, 90, 90, 1.0, 0.0)], [
+        button("SoundOn", fill(), "Sound\non", [call(MM, "PressButton"), call(MM, "Sound", 0.0),
+               call(MM + "/Sound/SoundOn", "SetActive", False), call(MM + "/Sound/SoundOff", "SetActive", True)], size=20),
+        button("SoundOff", fill(), "Sound\noff", [call(MM, "PressButton"), call(MM, "Sound", 1.0),
+               call(MM + "/Sound/SoundOff", "SetActive", False), call(MM + "/Sound/SoundOn", "SetActive", True)],
+               color=(0.45, 0.30, 0.28), size=20)]),
+    obj("Links", [rect((0.5, 1.0), (0.5, 1.0), (-420, -110), (420, -30))], [
+        button("RateUs", box(-280, 0, 240, 64), "Rate us", [call(MM, "PressButton"), call(MM, "RateUsWithLink")], size=26),
+        button("MoreGames", box(0, 0, 240, 64), "More games", [call(MM, "PressButton"), call(MM, "MoreGamesWithLink")], size=26),
+        button("Privacy", box(280, 0, 240, 64), "Privacy policy", [call(MM, "PressButton"), call(MM, "Open_PrivacyPolicy")], size=26)]),
+    obj("Tutorial", [box(0, 170, 760, 150), image((0.10, 0.14, 0.18), 0.85)], [
+        label("Text", "Welcome! Press Play, then Level 1, to learn to walk, fly and hunt.", box(0, -30, 720, 60), 26),
+        button("Start", box(0, 40, 260, 56), "Start", [call(MM, "PressButton"), call(MM + "/Tutorial", "SetActive", False),
+               call(MM, "SetActive", False), call(LS, "SetActive", True)], size=26)], active=False)])
+
+level_selection = obj("LevelSelection", [fill(), {"type": "LevelSelection", "fields": {
+    "RateUsLink": STORE, "Loading": ref("/Canvas/Loading"), "ButtonSound": "click",
+    "levels": [ref(LS + "/Levels/Level%d" % i) for i in range(5)],
+    "tutorailPanel": ref(LS + "/Tutorial")}},
+    {"type": "AudioSource", "fields": {"playOnAwake": False}}], [
+    obj("Background", [fill(), image((0.36, 0.58, 0.40))]),
+    label("Title", "Choose a level", box(0, 90, 900, 90, 0.5, 0.0), 60),
+    obj("Levels", [box(0, 0, 1120, 220)], [level_button(i) for i in range(5)]),
+    button("Back", box(110, -60, 180, 64, 0.0, 1.0), "Back", [call(LS, "PressButton"),
+           call(LS, "SetActive", False), call(MM, "SetActive", True)], size=26),
+    button("RateUs", box(-130, -60, 220, 64, 1.0, 1.0), "Rate us", [call(LS, "PressButton"), call(LS, "RateUsWithLink")], size=26),
+    obj("Tutorial", [box(0, 200, 760, 80), image((0.10, 0.14, 0.18), 0.85)], [
+        label("Text", "Start with Level 1: each finished level opens the next.", fill(), 26)], active=False)],
+    active=False)
+
+loading = obj("Loading", [fill(), image((0.05, 0.07, 0.09))], [
+    label("Title", "Quillmoss", box(0, -60, 900, 100), 72),
+    label("Text", "Loading...", box(0, 40, 600, 50), 32)], active=False)
+
+write(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content", "scenes", "MainMenu.scene.json"), "The main menu: title, play, sound toggle, links, the first-run tutorial panel, the level "
+      "selection with five level buttons (all locked until LevelSelection unlocks them) and the loading screen.",
+      [obj("Canvas", [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720]}}],
+           [main_menu, level_selection, loading])])
