@@ -183,6 +183,7 @@ void Transform::MarkWorldStale()
     if (worldStale_)
         return;  // its descendants are stale already
     worldStale_ = true;
+    ++worldVersion_;
     const GameObject& self = gameObject();
     for (int i = 0; i < self.childCount(); ++i)
         self.GetChild(i).transform().MarkWorldStale();

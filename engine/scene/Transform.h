@@ -7,6 +7,8 @@
 // Writing a local value marks this transform and its descendants stale; a stale transform's
 // descendants are all stale already, so repeated writes stop at once.
 
+#include <cstdint>
+
 #include "engine/math/MathTypes.h"
 #include "engine/math/Quat.h"
 #include "engine/scene/Component.h"
@@ -60,6 +62,9 @@ public:
     // World placement as one matrix: translation(position) * rotation * scale(lossyScale), so
     // localToWorldMatrix() * (p, 1) is TransformPoint(p). Cached like the world values.
     const Matrix4& localToWorldMatrix() const;
+    // Changes whenever the world placement may have changed since it was last read: a system that
+    // reads the placement and then keeps this number can skip the transform while it stays equal.
+    std::uint64_t worldVersion() const { return worldVersion_; }
 
     Vector3 forward() const;
     Vector3 right() const;
@@ -98,6 +103,7 @@ private:
     mutable Quaternion worldRotation_ = Quat::identity;
     mutable Vector3 worldScale_{1.0f};
     mutable Matrix4 localToWorld_{1.0f};
+    std::uint64_t worldVersion_ = 0;
     mutable bool worldStale_ = true;
     mutable bool matrixStale_ = true;
 };
