@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -48,6 +49,18 @@ btVector3 AngularFactor(RigidbodyConstraints c)
     return {HasAny(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
             HasAny(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
             HasAny(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
+// Bullet's own allocations (arrays made for every new contact pair, shapes, manifolds) go through
+// the block pool, so steps allocate nothing once it is warm. Installed before the first Bullet
+// object exists and never changed afterwards: memory must go back to the allocator that made it.
+void UseBlockPoolForBullet()
+{
+    static const bool installed = [] {
+        btAlignedAllocSetCustom(&BlockPool::AllocateSized, &BlockPool::FreeSized);
+        return true;
+    }();
+    (void)installed;
 }
 
 btVector3 ClampLength(const btVector3& v, float maxLength)
@@ -860,7 +873,7 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, bool enter)
 
 // --- lifetime ---
 
-PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>())
+PhysicsWorld::PhysicsWorld() : bullet_((UseBlockPoolForBullet(), std::make_unique<Bullet>()))
 {
     overlaps_.reserve(64);
     found_.reserve(64);
