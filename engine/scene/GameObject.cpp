@@ -48,6 +48,8 @@ void GameObject::SetActive(bool value)
         return;
     const bool was = activeInHierarchy();
     activeSelf_ = value;
+    if (scene_)
+        engine().hierarchyChanges += 1;
     const bool now = activeInHierarchy();
     if (was == now || !scene_)
         return;

@@ -133,6 +133,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         self.parent() ? self.parent()->DetachChild(self) : (self.scene_ ? self.scene_->DetachRoot(self) : nullptr);
     if (!moved)
         return;
+    if (self.scene_)
+        self.engine().hierarchyChanges += 1;
     if (target)
         target->AttachChild(std::move(moved), -1);
     else if (scene)
