@@ -7,6 +7,19 @@ namespace engine {
 namespace {
 // Set when this thread's bins are gone (thread exit): later frees go straight to the heap.
 thread_local bool binsClosed = false;
+
+// Under AddressSanitizer every block goes to the heap, so a use after free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
 }  // namespace
 
 void* BlockPool::Allocate(std::size_t size)
@@ -60,7 +73,7 @@ void BlockPool::FreeSized(void* block) noexcept
 
 BlockPool::Bins* BlockPool::ThreadBins() noexcept
 {
-    if (binsClosed)
+    if (!kPooled || binsClosed)
         return nullptr;
     thread_local Bins bins;
     return &bins;

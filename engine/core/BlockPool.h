@@ -3,7 +3,7 @@
 // the pool has warmed up: coroutine frames of routines (a footstep's lock-out wait) and Bullet's
 // small arrays (made for every new contact pair). Blocks are binned by size in 64-byte classes up
 // to 1 KiB, and at most 256 freed blocks are kept per class; larger blocks and blocks past that go
-// to the heap. One pool per thread: like malloc's own caches it holds freed memory only, never
+// to the heap (and so does every block under AddressSanitizer). One pool per thread: like malloc's own caches it holds freed memory only, never
 // game state.
 
 #include <cstddef>
