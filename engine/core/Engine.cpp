@@ -65,13 +65,21 @@ void Engine::Destroy(Component& component)
 
 void Engine::DestroyImmediate(GameObject& object)
 {
+    DestroyTree(object, hierarchyChanges + 1);  // never equal: the object itself is checked
+}
+
+void Engine::DestroyTree(GameObject& object, std::uint64_t settled)
+{
     if (object.destroying_)
         return;
     object.destroying_ = true;
-    if (object.activeInHierarchy())
+    // The parent's tree was deactivated when the counter stood at `settled`: while it has not
+    // moved, this object is inactive too, without a climb to the root.
+    if (settled != hierarchyChanges && object.activeInHierarchy())
         DeactivateHierarchy(object);
+    settled = hierarchyChanges;
     for (int i = object.childCount() - 1; i >= 0; --i)
-        DestroyImmediate(object.GetChild(i));
+        DestroyTree(object.GetChild(i), settled);
     for (const auto& component : object.components_) {
         if (component->awoken_ && !component->destroying_) {
             component->destroying_ = true;

@@ -125,6 +125,7 @@ private:
     void FlushDestroys();
     void DeliverFocus();
     void Unlist(Component& component);
+    void DestroyTree(GameObject& object, std::uint64_t settled);
     void CompactLists();
     template <class Visit>
     bool VisitObjects(bool includeInactive, Visit&& visit) const;
