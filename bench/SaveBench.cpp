@@ -1,5 +1,6 @@
-// Cost of writing and reading the save record: in memory (the codec alone), and through a file in a
-// temporary folder with the data forced to disk (fsync), as a save does.
+// Cost of writing and reading the save record: in memory (the codec alone), through a plain synced
+// file, and through the game's own save path (SaveLoadData::SaveData: encode, temporary file in the
+// data folder, fsync, rename over the old file, fsync of the folder).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "save/GameDataCodec.h"
+#include "save/SaveLoadData.h"
 
 namespace {
 
@@ -83,6 +86,23 @@ void BM_SaveWriteReadFile(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveWriteReadFile)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveThroughTheGamePath(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("qm-savebench-game-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    engine::Engine engine;
+    engine.dataFolder = folder.string();
+    const GameData data;
+    for (auto _ : state) {
+        if (!SaveLoadData::SaveData(engine, data)) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SaveThroughTheGamePath)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

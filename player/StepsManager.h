@@ -30,7 +30,7 @@ public:
     engine::Ref<engine::ParticleSystem> WaterSplash;  // splash burst on water
     float StepsVolume = 0.2f;       // volume given to every foot's audio source
     float waitforNextStep = 0.2f;   // seconds: the last lock-out period used
-    int DustParticles = 30;         // particles per dust or splash burst
+    int DustParticles = 30;         // particles per dust or splash burst; scene files may set 0 to 1000
     int GroundLayer = 0;            // layer mask (bit 1 << layer) of surfaces that take tracks and dust
     int WaterMask = 0;              // layer mask of surfaces that splash
     engine::Vector3 Scale{1.0f};    // local scale of the track and dust copies

@@ -74,13 +74,21 @@ void Engine::Destroy(Component& component)
 
 void Engine::DestroyImmediate(GameObject& object)
 {
+    DestroyTree(object, hierarchyChanges + 1);  // never equal: the object itself is checked
+}
+
+void Engine::DestroyTree(GameObject& object, std::uint64_t settled)
+{
     if (object.destroying_)
         return;
     object.destroying_ = true;
-    if (object.activeInHierarchy())
+    // The parent's tree was deactivated when the counter stood at `settled`: while it has not
+    // moved, this object is inactive too, without a climb to the root.
+    if (settled != hierarchyChanges && object.activeInHierarchy())
         DeactivateHierarchy(object);
+    settled = hierarchyChanges;
     for (int i = object.childCount() - 1; i >= 0; --i)
-        DestroyImmediate(object.GetChild(i));
+        DestroyTree(object.GetChild(i), settled);
     for (const auto& component : object.components_) {
         if (component->awoken_ && !component->destroying_) {
             component->destroying_ = true;
@@ -365,20 +373,30 @@ void Engine::WakeAttached(GameObject& root)
 void Engine::ActivateHierarchy(GameObject& object)
 {
     const Ref<GameObject> alive(object);
+    std::uint64_t changes = hierarchyChanges;
+    // Still alive and active after a wake; the climb to the root only when something changed.
+    auto stillActive = [&] {
+        if (!alive)
+            return false;
+        if (hierarchyChanges == changes)
+            return true;
+        changes = hierarchyChanges;
+        return object.activeInHierarchy();
+    };
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& component = *object.components_[i];
         if (!component.awoken_)
             WakeComponent(component);
         else if (component.enabled_ && !component.enableCalled_)
             EnableComponent(component);
-        if (!alive || !object.activeInHierarchy())
+        if (!stillActive())
             return;  // a wake deactivated or destroyed its own object
     }
     for (int i = 0; i < object.childCount(); ++i) {
         GameObject& child = object.GetChild(i);
         if (child.activeSelf_)
             ActivateHierarchy(child);
-        if (!alive || !object.activeInHierarchy())
+        if (!stillActive())
             return;
     }
 }
@@ -402,9 +420,10 @@ void Engine::WakeComponent(Component& component)
     if (component.awoken_)
         return;
     component.awoken_ = true;
+    const std::uint64_t changes = hierarchyChanges;  // callers wake components of active objects
     component.Awake();
     if (component.enabled_ && !component.enableCalled_ && !component.destroying_ &&
-        component.gameObject().activeInHierarchy())
+        (changes == hierarchyChanges || component.gameObject().activeInHierarchy()))
         EnableComponent(component);
 }
 

@@ -109,10 +109,14 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // Counts activation changes and moves in the hierarchy (SetActive, SetParent), so that a walk
+    // over a tree re-checks activeInHierarchy (a climb to the root) only after one happened.
+    std::uint64_t hierarchyChanges = 0;
+
     // --- lifecycle, called by GameObject and Component ---
     void ActivateHierarchy(GameObject& object);
     void DeactivateHierarchy(GameObject& object);
-    void WakeComponent(Component& component);
+    void WakeComponent(Component& component);  // of an object that is active in the hierarchy
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
     // Wakes a tree that was just attached to a loaded scene, pre-order.
@@ -133,6 +137,7 @@ private:
     void DeliverFocus();
     void DeliverTouches();
     void Unlist(Component& component);
+    void DestroyTree(GameObject& object, std::uint64_t settled);
     void CompactLists();
     template <class Visit>
     bool VisitObjects(bool includeInactive, Visit&& visit) const;
@@ -163,12 +168,13 @@ private:
 template <class Visit>
 bool Engine::VisitTree(GameObject& object, bool includeInactive, Visit& visit)
 {
-    if (!includeInactive && !object.activeInHierarchy())
-        return false;
+    // Entered for active objects only (unless includeInactive), so a child is active exactly when
+    // its own flag is set: no climb to the root per object.
     if (visit(object))
         return true;
     for (int i = 0; i < object.childCount(); ++i) {
-        if (VisitTree(object.GetChild(i), includeInactive, visit))
+        GameObject& child = object.GetChild(i);
+        if ((includeInactive || child.activeSelf()) && VisitTree(child, includeInactive, visit))
             return true;
     }
     return false;
@@ -179,12 +185,14 @@ bool Engine::VisitObjects(bool includeInactive, Visit&& visit) const
 {
     for (const auto& scene : scenes_) {
         for (int i = 0; i < scene->rootCount(); ++i) {
-            if (VisitTree(scene->GetRoot(i), includeInactive, visit))
+            GameObject& root = scene->GetRoot(i);
+            if ((includeInactive || root.activeInHierarchy()) && VisitTree(root, includeInactive, visit))
                 return true;
         }
     }
     for (int i = 0; i < persistent_->rootCount(); ++i) {
-        if (VisitTree(persistent_->GetRoot(i), includeInactive, visit))
+        GameObject& root = persistent_->GetRoot(i);
+        if ((includeInactive || root.activeInHierarchy()) && VisitTree(root, includeInactive, visit))
             return true;
     }
     return false;

@@ -159,7 +159,7 @@ float ParticleSystem::NextUnit()
 
 void ParticleSystem::describe(TypeBuilder<ParticleSystem>& type)
 {
-    type.field("maxParticles", &ParticleSystem::maxParticles)
+    type.field("maxParticles", &ParticleSystem::maxParticles, {0, 100000})  // the ring is allocated at this size
         .field("startLifetime", &ParticleSystem::startLifetime)
         .field("startSpeed", &ParticleSystem::startSpeed)
         .field("rateOverTime", &ParticleSystem::rateOverTime)

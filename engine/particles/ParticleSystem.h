@@ -36,7 +36,7 @@ struct EmitParams {
 
 class ParticleSystem : public Component {
 public:
-    int maxParticles = 1000;      // ring capacity
+    int maxParticles = 1000;      // ring capacity; scene files may set 0 to 100000
     float startLifetime = 5.0f;   // seconds
     float startSpeed = 0.0f;      // metres per second, outward from the shape (along forward without one)
     float rateOverTime = 10.0f;   // particles per second while playing

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/Collider.h"
@@ -48,6 +49,18 @@ btVector3 AngularFactor(RigidbodyConstraints c)
     return {HasAny(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
             HasAny(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
             HasAny(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
+}
+
+// Bullet's own allocations (arrays made for every new contact pair, shapes, manifolds) go through
+// the block pool, so steps allocate nothing once it is warm. Installed before the first Bullet
+// object exists and never changed afterwards: memory must go back to the allocator that made it.
+void UseBlockPoolForBullet()
+{
+    static const bool installed = [] {
+        btAlignedAllocSetCustom(&BlockPool::AllocateSized, &BlockPool::FreeSized);
+        return true;
+    }();
+    (void)installed;
 }
 
 btVector3 ClampLength(const btVector3& v, float maxLength)
@@ -260,18 +273,26 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt)
 
 void PhysicsWorld::SyncCollider(Collider& collider)
 {
+    const Transform& transform = collider.transform();
+    if (transform.worldVersion() == collider.syncedVersion_) {
+        // Unmoved: only the collider's own parameters can have changed.
+        Collider::ShapeKey key = collider.builtKey_;
+        collider.FillShapeKey(key);
+        key.trigger = collider.isTrigger;
+        if (key != collider.builtKey_)
+            RebuildCollider(collider);
+        return;
+    }
     const Collider::ShapeKey key = KeyOf(collider);
     if (key != collider.builtKey_) {
         RebuildCollider(collider);
-        return;
+    } else if (collider.object_) {  // not part of a body
+        const Vector3 position = transform.position();
+        const Quaternion rotation = transform.rotation();
+        if (position != collider.pushedPosition_ || rotation != collider.pushedRotation_)
+            PlaceStandalone(collider, position, rotation);
     }
-    if (!collider.object_)
-        return;  // part of a body, or nothing to build
-    const Transform& transform = collider.transform();
-    const Vector3 position = transform.position();
-    const Quaternion rotation = transform.rotation();
-    if (position != collider.pushedPosition_ || rotation != collider.pushedRotation_)
-        PlaceStandalone(collider, position, rotation);
+    collider.syncedVersion_ = transform.worldVersion();  // read above, so it is current
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& body, float dt, bool step)
@@ -285,6 +306,24 @@ void PhysicsWorld::SyncBody(Rigidbody& body, float dt, bool step)
     const Transform& transform = body.transform();
     const Vector3 position = transform.position();
     const Quaternion rotation = transform.rotation();
+    if (!rb.isActive()) {
+        const bool teleported = position != body.writtenPosition_ || rotation != body.writtenRotation_;
+        const bool changed = body.constraints != body.steppedConstraints_ || body.useGravity != body.steppedGravity_ ||
+                             gravity_ != body.steppedWorldGravity_;
+        if (teleported || changed || body.wakeAtStep_)
+            rb.activate(true);
+        else if (step) {
+            body.asleepBeforeStep_ = true;
+            return;  // asleep and untouched: nothing to push
+        }
+    }
+    if (step) {
+        body.wakeAtStep_ = false;
+        body.asleepBeforeStep_ = false;
+        body.steppedConstraints_ = body.constraints;
+        body.steppedGravity_ = body.useGravity;
+        body.steppedWorldGravity_ = gravity_;
+    }
     const bool movePosition = step && body.hasMovePosition_;
     const bool moveRotation = step && body.hasMoveRotation_;
     const Vector3 targetPosition = movePosition ? body.movePosition_ : position;
@@ -328,6 +367,8 @@ void PhysicsWorld::SyncBody(Rigidbody& body, float dt, bool step)
 void PhysicsWorld::WriteBack(Rigidbody& body)
 {
     btRigidBody& rb = *body.body_;
+    if (body.asleepBeforeStep_ && !rb.isActive())
+        return;  // slept through the step: its pose is the one already written
     Transform& transform = body.transform();
     if (body.isKinematic) {
         // A kinematic body follows its transform, unless MovePosition/MoveRotation moved it.
@@ -411,12 +452,14 @@ void PhysicsWorld::MakeStandalone(Collider& collider)
     const Transform& transform = collider.transform();
     PlaceStandalone(collider, transform.position(), transform.rotation());
     bullet_->world.addCollisionObject(collider.object_.get());
+    WakeBodiesNear(*collider.object_);
 }
 
 void PhysicsWorld::DropStandalone(Collider& collider)
 {
     if (!collider.object_)
         return;
+    WakeBodiesNear(*collider.object_);
     bullet_->world.removeCollisionObject(collider.object_.get());
     collider.object_.reset();
 }
@@ -426,10 +469,15 @@ void PhysicsWorld::PlaceStandalone(Collider& collider, const Vector3& position, 
     const Vector3 offset = collider.ShapeOffset(collider.builtKey_.scale);
     const btTransform pose = Pose(position + rotation * offset, rotation);
     btCollisionObject& object = *collider.object_;
+    const bool placed = object.getBroadphaseHandle() != nullptr;
+    if (placed)
+        WakeBodiesNear(object);  // what rested on it where it was
     object.setWorldTransform(pose);
     object.setInterpolationWorldTransform(pose);
-    if (object.getBroadphaseHandle())
+    if (placed) {
         bullet_->world.updateSingleAabb(&object);
+        WakeBodiesNear(object);  // what it moves into
+    }
     collider.pushedPosition_ = position;
     collider.pushedRotation_ = rotation;
 }
@@ -437,8 +485,10 @@ void PhysicsWorld::PlaceStandalone(Collider& collider, const Vector3& position, 
 void PhysicsWorld::RebuildBody(Rigidbody& body)
 {
     btRigidBody& rb = *body.body_;
-    if (rb.isInWorld())
+    if (rb.isInWorld()) {
+        WakeBodiesNear(rb);
         bullet_->world.removeRigidBody(&rb);
+    }
     for (Collider* member : body.members_)
         member->body_ = nullptr;
     body.members_.clear();
@@ -476,6 +526,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& body)
     body.compound_ = std::move(compound);
     UpdateMassProperties(body);
     bullet_->world.addRigidBody(&rb);
+    WakeBodiesNear(rb);
 }
 
 void PhysicsWorld::UpdateMassProperties(Rigidbody& body)
@@ -484,6 +535,9 @@ void PhysicsWorld::UpdateMassProperties(Rigidbody& body)
     const int flags = rb.getCollisionFlags() &
                       ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     body.builtMass_ = body.mass;
+    // Kinematic bodies stay awake: Bullet derives their push from poses set while they are active.
+    rb.forceActivationState(body.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    rb.activate(true);
     if (body.isKinematic) {
         rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rb.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -555,6 +609,27 @@ bool PhysicsWorld::ShouldPair(const btCollisionObject* o0, const btCollisionObje
     if (!o0->hasContactResponse() || !o1->hasContactResponse())
         return body0 || body1;
     return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
+}
+
+void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object)
+{
+    // Only solid things moving or leaving matter: a trigger pushes nothing.
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy || !object.hasContactResponse())
+        return;
+    struct Waker : btBroadphaseAabbCallback {
+        const btCollisionObject* self = nullptr;
+        bool process(const btBroadphaseProxy* other) override
+        {
+            auto* found = static_cast<btCollisionObject*>(other->m_clientObject);
+            if (found != self && found->getUserIndex() == kBodyTag && !found->isStaticOrKinematicObject() &&
+                !found->isActive())
+                found->activate(true);
+            return true;
+        }
+    } waker;
+    waker.self = &object;
+    bullet_->broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, waker);
 }
 
 // --- registration ---
@@ -641,7 +716,6 @@ void PhysicsWorld::AddBody(Rigidbody& body)
     rb.setUserPointer(&body);
     rb.setUserIndex(kBodyTag);
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    rb.setActivationState(DISABLE_DEACTIVATION);  // bodies never sleep: the game sets velocities freely
     const Transform& transform = body.transform();
     const btTransform pose = Pose(transform.position(), transform.rotation());
     rb.setWorldTransform(pose);
@@ -678,6 +752,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
     btRigidBody& rb = *body.body_;
     body.velocity_ = FromBt(rb.getLinearVelocity());
     body.angularVelocity_ = FromBt(rb.getAngularVelocity());
+    WakeBodiesNear(rb);  // what rested on it falls
     bullet_->world.removeRigidBody(&rb);
     for (Collider* member : body.members_) {
         member->body_ = nullptr;
@@ -798,7 +873,7 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, bool enter)
 
 // --- lifetime ---
 
-PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<Bullet>())
+PhysicsWorld::PhysicsWorld() : bullet_((UseBlockPoolForBullet(), std::make_unique<Bullet>()))
 {
     overlaps_.reserve(64);
     found_.reserve(64);

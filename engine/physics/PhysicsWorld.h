@@ -5,7 +5,9 @@
 //
 // Each fixed step (after FixedUpdate) it
 //   1. pushes collider poses, shape changes and game-code teleports of bodies from the transforms,
-//      and applies the forces accumulated since the last step;
+//      and applies the forces accumulated since the last step; a collider whose transform has not
+//      changed (Transform::worldVersion) costs one shape-parameter compare, and a sleeping body
+//      that nothing woke costs a pose compare (see Rigidbody for sleeping);
 //   2. advances the simulation by exactly one step of the fixed delta time;
 //   3. writes the poses of moving bodies back to their transforms;
 //   4. reports trigger overlaps that began (OnTriggerEnter) or ended (OnTriggerExit) to every enabled
@@ -123,6 +125,9 @@ private:
     bool RefreshShape(Collider& collider);
     void PlaceStandalone(Collider& collider, const Vector3& position, const Quaternion& rotation);
     void UpdateMassProperties(Rigidbody& body);
+    // Wakes the sleeping dynamic bodies whose bounds meet `object`'s (a solid one that moves,
+    // appears or goes away).
+    void WakeBodiesNear(const btCollisionObject& object);
     Rigidbody* BodyOnObject(const GameObject& object) const;
     Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
 

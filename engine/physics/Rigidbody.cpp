@@ -21,8 +21,10 @@ Vector3 Rigidbody::velocity() const
 void Rigidbody::setVelocity(const Vector3& value)
 {
     velocity_ = value;
-    if (body_ && !isKinematic)
+    if (body_ && !isKinematic) {
         body_->setLinearVelocity(ToBt(value));
+        body_->activate(true);
+    }
 }
 
 Vector3 Rigidbody::angularVelocity() const
@@ -33,8 +35,10 @@ Vector3 Rigidbody::angularVelocity() const
 void Rigidbody::setAngularVelocity(const Vector3& value)
 {
     angularVelocity_ = value;
-    if (body_ && !isKinematic)
+    if (body_ && !isKinematic) {
         body_->setAngularVelocity(ToBt(value));
+        body_->activate(true);
+    }
 }
 
 Vector3 Rigidbody::position() const
@@ -47,21 +51,35 @@ Quaternion Rigidbody::rotation() const
     return body_ ? FromBt(body_->getWorldTransform().getRotation()) : transform().rotation();
 }
 
+bool Rigidbody::IsSleeping() const
+{
+    return body_ && !body_->isActive();
+}
+
+void Rigidbody::WakeUp()
+{
+    if (body_)
+        body_->activate(true);
+}
+
 void Rigidbody::MovePosition(const Vector3& target)
 {
     movePosition_ = target;
     hasMovePosition_ = true;
+    wakeAtStep_ = true;
 }
 
 void Rigidbody::MoveRotation(const Quaternion& target)
 {
     moveRotation_ = target;
     hasMoveRotation_ = true;
+    wakeAtStep_ = true;
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode)
 {
     const float m = std::max(mass, 1e-7f);
+    wakeAtStep_ = true;
     switch (mode) {
     case ForceMode::Force:
         force_ += force;

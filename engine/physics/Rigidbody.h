@@ -6,6 +6,12 @@
 //
 // Units: metres, seconds, kilograms; angular values in radians per second. The body's origin (and
 // centre of mass) is the object's position.
+//
+// A dynamic body sleeps as Bullet's do: after 2 s below 0.8 m/s and 1 rad/s (with everything it
+// touches) it stops being simulated until something wakes it. Setting its velocity, moving it
+// (its transform or MovePosition/MoveRotation), adding a force, changing its constraints, gravity
+// use or shape, and anything that touches it (a moving body, a collider that moves, appears or
+// goes away next to it) wakes it. Kinematic bodies never sleep.
 
 #include <cstdint>
 #include <memory>
@@ -99,6 +105,10 @@ public:
     void MovePosition(const Vector3& target);
     void MoveRotation(const Quaternion& target);
 
+    // Whether the body sleeps (see above); WakeUp wakes it now.
+    bool IsSleeping() const;
+    void WakeUp();
+
     // Accumulates until the next physics step, which applies the sum once and clears it.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     // A push away from `explosionPosition`: full `explosionForce` at the centre, falling linearly to
@@ -126,6 +136,7 @@ private:
     // Sums of AddForce since the last step: force in newtons, velocity change in m/s.
     Vector3 force_{0.0f};
     Vector3 velocityChange_{0.0f};
+    bool wakeAtStep_ = false;              // a force or move asks the next step to wake the body
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
     Vector3 movePosition_{0.0f};
@@ -142,6 +153,11 @@ private:
     Quaternion preStepRotation_ = Quat::identity;
     bool builtKinematic_ = false;
     float builtMass_ = 0.0f;
+    // Settings the last step ran with; a change wakes a sleeping body.
+    RigidbodyConstraints steppedConstraints_ = RigidbodyConstraints::None;
+    bool steppedGravity_ = true;
+    Vector3 steppedWorldGravity_{0.0f};
+    bool asleepBeforeStep_ = false;
     int slot_ = -1;                        // index in the world's body list
 };
 

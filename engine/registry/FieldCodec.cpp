@@ -25,6 +25,8 @@ bool ReadFloats(const nlohmann::json& value, float* out, std::size_t count, Load
         if (!value[i].is_number())
             return context.Fail("expected a number at index " + std::to_string(i) + ", " + Got(value[i]));
         out[i] = value[i].get<float>();
+        if (!std::isfinite(out[i]))
+            return context.Fail("number out of range at index " + std::to_string(i) + ": " + value[i].dump());
     }
     return true;
 }
@@ -49,8 +51,7 @@ bool ReadArg(const nlohmann::json* value, ArgKind kind, EventArg& arg, LoadConte
     case ArgKind::Float:
         if (absent || !value->is_number())
             return context.Fail("argument must be a number");
-        arg.floatValue = value->get<float>();
-        return true;
+        return FieldCodec<float>::Read(*value, arg.floatValue, context);
     case ArgKind::String:
         if (absent || !value->is_string())
             return context.Fail("argument must be a string");

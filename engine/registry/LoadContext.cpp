@@ -26,6 +26,7 @@ void LoadContext::Defer(std::function<bool(LoadContext&)> resolve)
 
 bool LoadContext::RunDeferred()
 {
+    BuildIndex();
     for (Pending& pending : deferred_) {
         at = pending.at;
         if (!pending.resolve(*this))
@@ -51,18 +52,45 @@ GameObject* LoadContext::ResolveInRoots(std::string_view path) const
 {
     if (path.empty() || path.front() != '/')
         return nullptr;
+    const GameObject* parent = nullptr;
+    GameObject* found = nullptr;
     std::string_view rest = path.substr(1);
-    const std::size_t slash = rest.find('/');
-    const std::string_view rootName = rest.substr(0, slash);
-    for (GameObject* root : roots) {
-        if (root->name() != rootName)
-            continue;
+    while (true) {
+        const std::size_t slash = rest.find('/');
+        const auto entry = index_.find({parent, rest.substr(0, slash)});
+        if (entry == index_.end())
+            return nullptr;
+        found = entry->second;
         if (slash == std::string_view::npos)
-            return root;
-        if (GameObject* found = root->FindChild(rest.substr(slash + 1)))
             return found;
+        parent = found;
+        rest = rest.substr(slash + 1);
     }
-    return nullptr;
+}
+
+std::size_t LoadContext::ChildKeyHash::operator()(const ChildKey& key) const
+{
+    const std::size_t name = std::hash<std::string_view>()(key.second);
+    return name ^ (std::hash<const void*>()(key.first) + 0x9e3779b97f4a7c15ull + (name << 6) + (name >> 2));
+}
+
+void LoadContext::BuildIndex()
+{
+    index_.clear();
+    std::vector<GameObject*> pending;
+    for (GameObject* root : roots) {
+        index_.emplace(ChildKey{nullptr, root->name()}, root);  // the first of equal names wins
+        pending.push_back(root);
+    }
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < object->childCount(); ++i) {
+            GameObject& child = object->GetChild(i);
+            index_.emplace(ChildKey{object, child.name()}, &child);
+            pending.push_back(&child);
+        }
+    }
 }
 
 }  // namespace engine

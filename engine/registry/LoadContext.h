@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -32,6 +34,7 @@ public:
 
     // Runs after every object of the load exists; the resolver reports through Fail.
     void Defer(std::function<bool(LoadContext&)> resolve);
+    // Indexes the objects under `roots` once, then runs the deferred resolvers in order.
     bool RunDeferred();
 
     // An object of this load by scene path; falls back to the loaded scenes for paths outside the
@@ -50,9 +53,19 @@ private:
         Location at;
         std::function<bool(LoadContext&)> resolve;
     };
+    // (parent or null for a root, name) -> object; names are views into the objects' own names.
+    using ChildKey = std::pair<const GameObject*, std::string_view>;
+    struct ChildKeyHash {
+        std::size_t operator()(const ChildKey& key) const;
+    };
+
+    void BuildIndex();
     GameObject* ResolveInRoots(std::string_view path) const;
 
     std::vector<Pending> deferred_;
+    // Filled by RunDeferred, so a reference costs one lookup per path segment however many
+    // objects the load has.
+    std::unordered_map<ChildKey, GameObject*, ChildKeyHash> index_;
     std::string error_;
 };
 

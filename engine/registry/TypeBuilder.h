@@ -3,9 +3,14 @@
 //
 //   void Timer::describe(engine::TypeBuilder<Timer>& type)
 //   {
-//       type.field("Duration", &Timer::Duration);
+//       type.field("Duration", &Timer::Duration, {0.001f, 4096.0f});  // seconds
 //       type.operation("Restart", &Timer::Restart);
 //   }
+//
+// A number field given with {min, max} is checked at load: a value outside that closed range fails
+// the load with "out of range <min> to <max>: <value>". Every count or size a scene can set (a
+// buffer capacity, a number of items to make) is declared this way, so its bound is written in
+// one place, next to the field.
 
 #include <string>
 #include <string_view>
@@ -92,6 +97,13 @@ struct IsObjectReference
 
 }  // namespace detail
 
+// The closed range a number field accepts from a scene file.
+template <class F>
+struct FieldBounds {
+    F min;
+    F max;
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -102,6 +114,23 @@ public:
     {
         type_.fields[name] = [member](Component& component, const nlohmann::json& value, LoadContext& context) {
             return FieldCodec<F>::Read(value, static_cast<T&>(component).*member, context);
+        };
+        return *this;
+    }
+
+    template <class F>
+    TypeBuilder& field(const char* name, F T::*member, FieldBounds<F> bounds)
+    {
+        static_assert(std::is_arithmetic_v<F>, "bounds are for number fields");
+        type_.fields[name] = [member, bounds](Component& component, const nlohmann::json& value, LoadContext& context) {
+            F read{};
+            if (!FieldCodec<F>::Read(value, read, context))
+                return false;
+            if (read < bounds.min || read > bounds.max)
+                return context.Fail("out of range " + nlohmann::json(bounds.min).dump() + " to " +
+                                    nlohmann::json(bounds.max).dump() + ": " + value.dump());
+            static_cast<T&>(component).*member = read;
+            return true;
         };
         return *this;
     }

@@ -14,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 
 // What the innermost running coroutine of a routine is waiting for.
@@ -39,6 +41,10 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;  // the routine that awaits this one, if any
+
+        // Frames come from a pool: starting a routine allocates nothing in steady state.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

@@ -18,7 +18,13 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component& owner, const C
     Task task;
     task.id = nextId_++;
     task.top = top;
-    task.state = std::make_unique<RoutineState>();
+    if (spareStates_.empty()) {
+        task.state = std::make_unique<RoutineState>();
+    } else {
+        task.state = std::move(spareStates_.back());
+        spareStates_.pop_back();
+        *task.state = RoutineState{};
+    }
     task.state->leaf = top;
     top.promise().state = task.state.get();
     task.owner = Ref<Component>(owner);
@@ -149,6 +155,11 @@ void RoutineScheduler::Kill(Task& task)
 
 void RoutineScheduler::Compact()
 {
+    // Nothing runs here, so every dead task's frames are gone and its state is free to reuse.
+    for (Task& task : tasks_) {
+        if (task.dead && task.state)
+            spareStates_.push_back(std::move(task.state));
+    }
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [](const Task& t) { return t.dead; }), tasks_.end());
 }
 

@@ -52,6 +52,7 @@ private:
     void Compact();
 
     std::vector<Task> tasks_;
+    std::vector<std::unique_ptr<RoutineState>> spareStates_;  // of finished tasks, reused by Start
     std::vector<std::uint64_t> running_;  // tasks being resumed right now, innermost last
     std::uint64_t nextId_ = 1;
     int resumeDepth_ = 0;  // > 0 while ResumeDue runs; killed tasks are compacted afterwards

@@ -48,6 +48,8 @@ void GameObject::SetActive(bool value)
         return;
     const bool was = activeInHierarchy();
     activeSelf_ = value;
+    if (scene_)
+        engine().hierarchyChanges += 1;
     const bool now = activeInHierarchy();
     if (was == now || !scene_)
         return;
@@ -116,6 +118,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component, std::u
 void GameObject::AttachChild(std::unique_ptr<GameObject> child, int index)
 {
     child->parent_ = this;
+    child->transform_->MarkWorldStale();
     child->SetSceneRecursive(scene_);
     if (index < 0 || index > static_cast<int>(children_.size()))
         children_.push_back(std::move(child));
@@ -131,6 +134,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject& child)
     std::unique_ptr<GameObject> detached = std::move(*it);
     children_.erase(it);
     detached->parent_ = nullptr;
+    detached->transform_->MarkWorldStale();
     return detached;
 }
 

@@ -1,6 +1,9 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -31,7 +34,10 @@ GameObject* Scene::Find(std::string_view path) const
 
 void Scene::AttachRoot(std::unique_ptr<GameObject> object, int index)
 {
-    object->parent_ = nullptr;
+    if (object->parent_) {
+        object->parent_ = nullptr;
+        object->transform_->MarkWorldStale();
+    }
     object->SetSceneRecursive(this);
     if (index < 0 || index > static_cast<int>(roots_.size()))
         roots_.push_back(std::move(object));
@@ -41,11 +47,12 @@ void Scene::AttachRoot(std::unique_ptr<GameObject> object, int index)
 
 std::unique_ptr<GameObject> Scene::DetachRoot(GameObject& object)
 {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& root) { return root.get() == &object; });
-    if (it == roots_.end())
+    // From the back: an unload takes the last root each time, so this stays constant per root.
+    auto it = std::find_if(roots_.rbegin(), roots_.rend(), [&](const auto& root) { return root.get() == &object; });
+    if (it == roots_.rend())
         return nullptr;
     std::unique_ptr<GameObject> detached = std::move(*it);
-    roots_.erase(it);
+    roots_.erase(std::next(it).base());
     return detached;
 }
 

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/Engine.h"
 #include "engine/registry/LoadContext.h"
@@ -60,6 +61,24 @@ std::shared_ptr<const json> Parse(const std::string& text, const std::string& fi
     }
 }
 
+// Fails when two of `objects` (siblings) share a name: a path could not tell them apart.
+bool CheckUniqueNames(const std::vector<std::unique_ptr<GameObject>>& objects, const std::string& parentPath,
+                      LoadContext& context)
+{
+    std::unordered_map<std::string_view, std::size_t> seen;
+    seen.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const auto [first, fresh] = seen.emplace(objects[i]->name(), i);
+        if (fresh)
+            continue;
+        context.at = {parentPath + "/" + objects[i]->name(), "", ""};
+        const std::string where = parentPath.empty() ? "roots" : "children of " + parentPath;
+        return context.Fail("objects " + std::to_string(first->second) + " and " + std::to_string(i) + " of the " +
+                            where + " are both named \"" + objects[i]->name() + "\"");
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<BuiltScene> SceneLoader::BuildScene(std::string_view name, std::string& error)
@@ -89,7 +108,7 @@ std::unique_ptr<BuiltScene> SceneLoader::BuildFromText(std::string_view name, co
         return nullptr;
     }
     for (const json& node : (*document)["objects"]) {
-        std::unique_ptr<GameObject> root = BuildObject(document, node, "", context);
+        std::unique_ptr<GameObject> root = BuildObject(document, node, "", 1, context);
         if (!root) {
             error = context.error();
             return nullptr;
@@ -97,7 +116,7 @@ std::unique_ptr<BuiltScene> SceneLoader::BuildFromText(std::string_view name, co
         context.roots.push_back(root.get());
         built->roots.push_back(std::move(root));
     }
-    if (!context.RunDeferred()) {
+    if (!CheckUniqueNames(built->roots, "", context) || !context.RunDeferred()) {
         error = context.error();
         return nullptr;
     }
@@ -116,7 +135,7 @@ GameObject* SceneLoader::InstantiateFrom(const GameObject& original, Scene& scen
 {
     const auto* source = static_cast<const ObjectSource*>(original.source().get());
     LoadContext context(engine_, source->file);
-    std::unique_ptr<GameObject> copy = BuildObject(source->document, *source->node, "", context);
+    std::unique_ptr<GameObject> copy = BuildObject(source->document, *source->node, "", 1, context);
     if (!copy) {
         error = context.error();
         return nullptr;
@@ -142,7 +161,7 @@ GameObject* SceneLoader::InstantiateTemplateFile(std::string_view name, Scene& s
     if (!document)
         return nullptr;
     LoadContext context(engine_, file);
-    std::unique_ptr<GameObject> copy = BuildObject(document, *document, "", context);
+    std::unique_ptr<GameObject> copy = BuildObject(document, *document, "", 1, context);
     if (!copy) {
         error = context.error();
         return nullptr;
@@ -156,10 +175,16 @@ GameObject* SceneLoader::InstantiateTemplateFile(std::string_view name, Scene& s
 }
 
 std::unique_ptr<GameObject> SceneLoader::BuildObject(const std::shared_ptr<const json>& document, const json& node,
-                                                     const std::string& parentPath, LoadContext& context)
+                                                     const std::string& parentPath, int depth, LoadContext& context)
 {
     context.at = {};
     context.at.objectPath = parentPath + "/?";
+    if (depth > kMaxDepth) {
+        context.at.objectPath = parentPath;
+        context.at.field = "children";
+        context.Fail("nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return nullptr;
+    }
     if (!node.is_object() || !node.contains("name") || !node["name"].is_string()) {
         context.Fail("every object needs a \"name\" string");
         return nullptr;
@@ -230,11 +255,13 @@ std::unique_ptr<GameObject> SceneLoader::BuildObject(const std::shared_ptr<const
             return nullptr;
         }
         for (const json& childNode : node["children"]) {
-            std::unique_ptr<GameObject> child = BuildObject(document, childNode, path, context);
+            std::unique_ptr<GameObject> child = BuildObject(document, childNode, path, depth + 1, context);
             if (!child)
                 return nullptr;
             object->AttachChild(std::move(child), -1);
         }
+        if (!CheckUniqueNames(object->children_, path, context))
+            return nullptr;
     }
     return object;
 }
@@ -252,12 +279,18 @@ bool SceneLoader::ReadTransform(const json& node, GameObject& object, LoadContex
             continue;
         context.at.field = key;
         const json& value = node[key];
-        const bool ok = std::string_view(key) == "position" ? FieldCodec<Vector3>::Read(value, transform.localPosition, context)
-                        : std::string_view(key) == "rotation"
-                            ? FieldCodec<Quaternion>::Read(value, transform.localRotation, context)
-                            : FieldCodec<Vector3>::Read(value, transform.localScale, context);
-        if (!ok)
+        const std::string_view which = key;
+        if (which == "rotation") {
+            Quaternion rotation = transform.localRotation;
+            if (!FieldCodec<Quaternion>::Read(value, rotation, context))
+                return false;
+            transform.localRotation = rotation;
+            continue;
+        }
+        Vector3 read = which == "position" ? transform.localPosition : transform.localScale;
+        if (!FieldCodec<Vector3>::Read(value, read, context))
             return false;
+        (which == "position" ? transform.localPosition : transform.localScale) = read;
     }
     context.at.component.clear();
     context.at.field.clear();

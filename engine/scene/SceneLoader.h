@@ -26,6 +26,10 @@ struct BuiltScene {
 
 class SceneLoader {
 public:
+    // Deepest nesting a scene or template file may have (a root is level 1); deeper files fail to
+    // load. Rigged characters sit about 25 levels deep, so this leaves ample room.
+    static constexpr int kMaxDepth = 1000;
+
     // Reads "<contentRoot>/scenes/<name>.scene.json" and builds it. Null, with `error`, on any fault.
     std::unique_ptr<BuiltScene> BuildScene(std::string_view name, std::string& error);
     // Builds from text already read; `file` names it in errors.
@@ -44,7 +48,7 @@ public:
 private:
     std::unique_ptr<GameObject> BuildObject(const std::shared_ptr<const nlohmann::json>& document,
                                             const nlohmann::json& node, const std::string& parentPath,
-                                            LoadContext& context);
+                                            int depth, LoadContext& context);
     bool ReadTransform(const nlohmann::json& node, GameObject& object, LoadContext& context);
     bool ReadComponent(const nlohmann::json& node, GameObject& object, LoadContext& context);
     GameObject* Place(std::unique_ptr<GameObject> object, Scene& scene, Transform* parent);

@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/Engine.h"
 #include "engine/math/Vec3.h"
 #include "engine/scene/Scene.h"
@@ -18,8 +20,8 @@ Vector3 SafeDivide(const Vector3& a, const Vector3& b)
 
 Vector3 Transform::position() const
 {
-    const Transform* up = parent();
-    return up ? up->TransformPoint(localPosition) : localPosition;
+    UpdateWorld();
+    return worldPosition_;
 }
 
 void Transform::setPosition(const Vector3& world)
@@ -30,8 +32,8 @@ void Transform::setPosition(const Vector3& world)
 
 Quaternion Transform::rotation() const
 {
-    const Transform* up = parent();
-    return up ? up->rotation() * localRotation : localRotation;
+    UpdateWorld();
+    return worldRotation_;
 }
 
 void Transform::setRotation(const Quaternion& world)
@@ -48,8 +50,19 @@ void Transform::SetPositionAndRotation(const Vector3& world, const Quaternion& w
 
 Vector3 Transform::lossyScale() const
 {
-    const Transform* up = parent();
-    return up ? up->lossyScale() * localScale : localScale;
+    UpdateWorld();
+    return worldScale_;
+}
+
+const Matrix4& Transform::localToWorldMatrix() const
+{
+    UpdateWorld();
+    if (matrixStale_) {
+        const Matrix4 translated = glm::translate(Matrix4(1.0f), worldPosition_);
+        localToWorld_ = glm::scale(translated * glm::mat4_cast(worldRotation_), worldScale_);
+        matrixStale_ = false;
+    }
+    return localToWorld_;
 }
 
 Vector3 Transform::forward() const
@@ -120,6 +133,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays)
         self.parent() ? self.parent()->DetachChild(self) : (self.scene_ ? self.scene_->DetachRoot(self) : nullptr);
     if (!moved)
         return;
+    if (self.scene_)
+        self.engine().hierarchyChanges += 1;
     if (target)
         target->AttachChild(std::move(moved), -1);
     else if (scene)
@@ -163,6 +178,37 @@ int Transform::GetSiblingIndex() const
 void Transform::SetSiblingIndex(int index)
 {
     gameObject().SetSiblingIndex(index);
+}
+
+void Transform::MarkWorldStale()
+{
+    if (worldStale_)
+        return;  // its descendants are stale already
+    worldStale_ = true;
+    ++worldVersion_;
+    const GameObject& self = gameObject();
+    for (int i = 0; i < self.childCount(); ++i)
+        self.GetChild(i).transform().MarkWorldStale();
+}
+
+void Transform::UpdateWorld() const
+{
+    if (!worldStale_)
+        return;
+    const Transform* up = parent();
+    if (up) {
+        // The same arithmetic, in the same order, as walking the parent chain for each read.
+        up->UpdateWorld();
+        worldPosition_ = up->worldPosition_ + up->worldRotation_ * (up->worldScale_ * localPosition.get());
+        worldRotation_ = up->worldRotation_ * localRotation.get();
+        worldScale_ = up->worldScale_ * localScale.get();
+    } else {
+        worldPosition_ = localPosition;
+        worldRotation_ = localRotation;
+        worldScale_ = localScale;
+    }
+    worldStale_ = false;
+    matrixStale_ = true;
 }
 
 }  // namespace engine

@@ -1,6 +1,13 @@
 #pragma once
 // Placement of a game object: local position, rotation and scale relative to the parent object.
-// World values are computed from the parent chain on demand. Lengths in metres, angles in degrees.
+// Lengths in metres, angles in degrees.
+//
+// World values are cached: a read recomputes only the transforms written (or moved in the
+// hierarchy) since the last read, so reading an unchanged transform costs the same at any depth.
+// Writing a local value marks this transform and its descendants stale; a stale transform's
+// descendants are all stale already, so repeated writes stop at once.
+
+#include <cstdint>
 
 #include "engine/math/MathTypes.h"
 #include "engine/math/Quat.h"
@@ -10,9 +17,37 @@ namespace engine {
 
 class Transform : public Component {
 public:
-    Vector3 localPosition{0.0f};
-    Quaternion localRotation = Quat::identity;
-    Vector3 localScale{1.0f};
+    // A local value: reads as the value it holds (`->` reaches its parts, e.g. localPosition->y);
+    // assigning it marks the world placement below for recomputation.
+    template <class V>
+    class Local {
+    public:
+        operator const V&() const { return value_; }
+        const V& get() const { return value_; }
+        const V* operator->() const { return &value_; }
+        Local& operator=(const V& value)
+        {
+            value_ = value;
+            owner_.MarkWorldStale();
+            return *this;
+        }
+        Local& operator=(const Local& other) { return *this = other.value_; }
+        Local& operator+=(const V& offset) { return *this = value_ + offset; }
+        Local& operator-=(const V& offset) { return *this = value_ - offset; }
+        Local& operator*=(const V& factor) { return *this = value_ * factor; }
+        friend bool operator==(const Local& a, const V& b) { return a.value_ == b; }
+
+        Local(Transform& owner, const V& initial) : owner_(owner), value_(initial) {}
+        Local(const Local&) = delete;
+
+    private:
+        Transform& owner_;
+        V value_;
+    };
+
+    Local<Vector3> localPosition{*this, Vector3(0.0f)};
+    Local<Quaternion> localRotation{*this, Quat::identity};
+    Local<Vector3> localScale{*this, Vector3(1.0f)};
 
     Vector3 position() const;
     void setPosition(const Vector3& world);
@@ -24,6 +59,12 @@ public:
     Vector3 localEulerAngles() const { return Quat::ToEuler(localRotation); }
     void setLocalEulerAngles(const Vector3& degrees) { localRotation = Quat::Euler(degrees); }
     Vector3 lossyScale() const;
+    // World placement as one matrix: translation(position) * rotation * scale(lossyScale), so
+    // localToWorldMatrix() * (p, 1) is TransformPoint(p). Cached like the world values.
+    const Matrix4& localToWorldMatrix() const;
+    // Changes whenever the world placement may have changed since it was last read: a system that
+    // reads the placement and then keeps this number can skip the transform while it stays equal.
+    std::uint64_t worldVersion() const { return worldVersion_; }
 
     Vector3 forward() const;
     Vector3 right() const;
@@ -48,6 +89,23 @@ public:
     Transform* Find(std::string_view relativePath) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    // Marks this transform and every descendant for recomputation (called on local writes and
+    // when the object moves in the hierarchy).
+    void MarkWorldStale();
+    void UpdateWorld() const;
+
+    mutable Vector3 worldPosition_{0.0f};
+    mutable Quaternion worldRotation_ = Quat::identity;
+    mutable Vector3 worldScale_{1.0f};
+    mutable Matrix4 localToWorld_{1.0f};
+    std::uint64_t worldVersion_ = 0;
+    mutable bool worldStale_ = true;
+    mutable bool matrixStale_ = true;
 };
 
 }  // namespace engine

@@ -173,7 +173,7 @@ TEST_F(ServiceCalls, TogglesShowHideAndReparentTheHudControls)
     EXPECT_FLOAT_EQ(focus->transform().position().x, 6.0f) << "world placement kept";
     toggles->SetFOcusCOntrols(false);
     EXPECT_EQ(focus->transform().parent(), &hud.group->transform());
-    EXPECT_FLOAT_EQ(focus->transform().localPosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(focus->transform().localPosition->x, 1.0f);
 
     toggles->ChangeHint("Bring the stick to the nest");
     EXPECT_EQ(hud.hints, (std::vector<std::string>{"Bring the stick to the nest"}));

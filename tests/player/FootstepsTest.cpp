@@ -94,7 +94,7 @@ TEST_F(FootstepsTest, SecondFootWithinTheLockOutIsIgnored)
 
     // The copies live under the manager with their local placement, the templates stay untouched.
     EXPECT_EQ(&manager->transform(), manager->Tracks->transform().parent());
-    EXPECT_NEAR(0.3f, manager->Tracks->transform().localPosition.y, 1e-6f);
+    EXPECT_NEAR(0.3f, manager->Tracks->transform().localPosition->y, 1e-6f);
     EXPECT_EQ(Vector3(2.0f), manager->Tracks->transform().localScale);
     EXPECT_EQ(Vector3(1.0f), manager->WaterSplash->transform().localScale);
     EXPECT_FALSE(world.Find("/Templates/Tracks")->activeSelf());

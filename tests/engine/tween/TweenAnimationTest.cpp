@@ -88,13 +88,13 @@ TEST(TweenAnimation, RestartByIdRestartsOnlyThatIdOnTheObject)
     EXPECT_TRUE(open.isPlaying());
     EXPECT_FALSE(close.isPlaying());
     EXPECT_FALSE(elsewhere.isPlaying()) << "another object's tween with the same id";
-    EXPECT_FLOAT_EQ(box.transform().localScale.x, 0.0f) << "a restart puts the start value back at once";
+    EXPECT_FLOAT_EQ(box.transform().localScale->x, 0.0f) << "a restart puts the start value back at once";
     world.Frames(61);
-    EXPECT_FLOAT_EQ(box.transform().localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(box.transform().localScale->x, 1.0f);
 
     open.DORestartById("IsClose");
     world.Frames(30);
-    EXPECT_NEAR(box.transform().localScale.x, 0.5f, 0.02f);
+    EXPECT_NEAR(box.transform().localScale->x, 0.5f, 0.02f);
 }
 
 TEST(TweenAnimation, CompleteJumpsRunningTweensToTheirEndAndFiresOnce)
@@ -116,7 +116,7 @@ TEST(TweenAnimation, CompleteJumpsRunningTweensToTheirEndAndFiresOnce)
     EXPECT_FLOAT_EQ(TweenWorld::Alpha(box), 1.0f);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(idleCompletions, 0) << "a tween that is not running is left alone";
-    EXPECT_FLOAT_EQ(box.transform().localPosition.x, 0.0f);
+    EXPECT_FLOAT_EQ(box.transform().localPosition->x, 0.0f);
     fade.Complete();
     world.Frames(5);
     EXPECT_EQ(completions, 1);
