@@ -13,6 +13,7 @@
 
 #include "engine/registry/ComponentType.h"
 #include "engine/registry/FieldCodec.h"
+#include "engine/registry/FieldText.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -103,6 +104,9 @@ public:
         type_.fields[name] = [member](Component& component, const nlohmann::json& value, LoadContext& context) {
             return FieldCodec<F>::Read(value, static_cast<T&>(component).*member, context);
         };
+        type_.fieldViews.push_back({name, [member](const Component& component, std::string& out) {
+                                        FieldText<F>::Append(static_cast<const T&>(component).*member, out);
+                                    }});
         return *this;
     }
 
