@@ -31,7 +31,7 @@ private:
 bool GameSession::Start(const RunOptions& options, std::FILE* out, std::FILE* err)
 {
     engine.debug.AddSink(std::make_shared<PrintingSink>(engine, out));
-    const std::uint64_t seed = options.seed ? *options.seed
+    seed = options.seed ? *options.seed
                                             : static_cast<std::uint64_t>(
                                                   std::chrono::steady_clock::now().time_since_epoch().count());
     engine.random.Seed(seed);

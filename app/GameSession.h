@@ -3,6 +3,7 @@
 // the command line (log lines printed with frame and game time, random seed, content folder, data
 // folder and preferences, every game type registered) with its first scene loaded.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -12,6 +13,7 @@
 class GameSession {
 public:
     engine::Engine engine;
+    std::uint64_t seed = 0;  // the random seed this run uses (--seed, else one from the clock)
 
     // False, with one message on `err`, when the data folder or the first scene cannot be had.
     // Log lines go to `out` as "<frame> <game-time> <level> <text>".

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/GameSession.h"
+#include "app/InputMapper.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Screenshot.h"
 
@@ -34,36 +35,51 @@ int WindowRunner::Run(const RunOptions& options)
     }
     engine::Engine& engine = session.engine;
     StartOverlay(engine);
-    // Wired when the ui helper's InputMapper lands: InputMapper input(engine), fed every event.
-    // Wired when the content helper's AudioMixer lands: AudioMixer audio; audio.Open(engine.debug).
-
+    audio_.Open(engine.debug);  // without a device the game runs silent (one error line)
     int exitCode = 0;
-    if (!options.screenshotPath.empty()) {
-        // Deterministic content: every game frame runs, whatever the real time; only the last draws.
-        const double seconds = options.seconds ? *options.seconds : kScreenshotSeconds;
-        const long frames = static_cast<long>(std::ceil(seconds / WindowStepper::kFrameSeconds - 1e-9));
-        for (long frame = 1; frame <= frames && !engine.quitRequested() && PollEvents(engine); ++frame)
-            RunGameFrames(engine, 1);
-        DrawFrame(engine);
-        exitCode = TakeScreenshot(options.screenshotPath);
-    } else {
-        const long limit = options.seconds
-                               ? static_cast<long>(std::ceil(*options.seconds / WindowStepper::kFrameSeconds - 1e-9))
-                               : -1;
-        auto last = Clock::now();
-        while (!engine.quitRequested() && (limit < 0 || engine.time.frameCount < limit) && PollEvents(engine)) {
-            const auto now = Clock::now();
-            const int steps = stepper_.Advance(std::chrono::duration<double>(now - last).count());
-            last = now;
-            RunGameFrames(engine, steps);
-            DrawFrame(engine);
-            window_.Swap();
+    {
+        InputMapper input(engine);  // goes before the engine: it closes a recording after the last frame
+        if (!options.recordPath.empty()) {
+            std::string error;
+            if (!input.Record(options.recordPath, options.scene, session.seed, error)) {
+                std::fprintf(err_, "quillmoss: %s\n", error.c_str());
+                exitCode = 2;
+            }
         }
+        if (exitCode == 0)
+            exitCode = Loop(engine, input, options);
     }
+    audio_.Close();
     StopOverlay();
     renderer_.Release();
     std::fflush(out_);
     return exitCode;
+}
+
+int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOptions& options)
+{
+    if (!options.screenshotPath.empty()) {
+        // Deterministic content: every game frame runs, whatever the real time; only the last draws.
+        const double seconds = options.seconds ? *options.seconds : kScreenshotSeconds;
+        const long frames = static_cast<long>(std::ceil(seconds / WindowStepper::kFrameSeconds - 1e-9));
+        for (long frame = 1; frame <= frames && !engine.quitRequested() && PollEvents(input); ++frame)
+            RunGameFrames(engine, input, 1);
+        DrawFrame(engine);
+        return TakeScreenshot(options.screenshotPath);
+    }
+    const long limit =
+        options.seconds ? static_cast<long>(std::ceil(*options.seconds / WindowStepper::kFrameSeconds - 1e-9)) : -1;
+    auto last = Clock::now();
+    while (!engine.quitRequested() && !input.wantsQuit() && (limit < 0 || engine.time.frameCount < limit) &&
+           PollEvents(input)) {
+        const auto now = Clock::now();
+        const int steps = stepper_.Advance(std::chrono::duration<double>(now - last).count());
+        last = now;
+        RunGameFrames(engine, input, steps);
+        DrawFrame(engine);
+        window_.Swap();
+    }
+    return 0;
 }
 
 bool WindowRunner::OpenWindow()
@@ -85,13 +101,11 @@ bool WindowRunner::OpenWindow()
 
 void WindowRunner::StartOverlay(engine::Engine& engine)
 {
-    (void)engine;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the player's files
     ImGui::StyleColorsDark();
-    // Wired when the ui helper's WidgetPainter lands: painter.LoadFonts(engine.debug), here, before
-    // the GL backend builds its font texture.
+    painter_.LoadFonts(engine.debug);  // before the GL backend builds its font texture
     ImGui_ImplSDL2_InitForOpenGL(window_.handle(), window_.context());
     ImGui_ImplOpenGL3_Init("#version 330 core");
     overlayReady_ = true;
@@ -107,9 +121,8 @@ void WindowRunner::StopOverlay()
     overlayReady_ = false;
 }
 
-bool WindowRunner::PollEvents(engine::Engine& engine)
+bool WindowRunner::PollEvents(InputMapper& input)
 {
-    (void)engine;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL2_ProcessEvent(&event);
@@ -120,21 +133,21 @@ bool WindowRunner::PollEvents(engine::Engine& engine)
                 window_.ToggleFullscreen();
             // Wired when the ui helper's Inspector lands: F1 toggles it.
         }
-        // Wired when the ui helper's InputMapper lands: input.Handle(event).
+        input.Handle(event);
     }
     return true;
 }
 
-void WindowRunner::RunGameFrames(engine::Engine& engine, int count)
+void WindowRunner::RunGameFrames(engine::Engine& engine, InputMapper& input, int count)
 {
     const auto start = Clock::now();
     for (int i = 0; i < count && !engine.quitRequested(); ++i) {
-        // Wired when the ui helper's InputMapper lands: input.BeforeFrame() first.
+        input.BeforeFrame();
         engine.Frame(WindowStepper::kFrameSeconds);
     }
     stats_.gameMs = MillisecondsSince(start);
-    // Wired when the ui helper's InputMapper lands: window_.SetMouseCaptured(input.mouseCaptured()).
-    // Wired when the content helper's AudioMixer lands: audio.Update(engine), once per drawn frame.
+    window_.SetMouseCaptured(input.mouseCaptured());
+    audio_.Update(engine);
 }
 
 void WindowRunner::DrawFrame(engine::Engine& engine)
@@ -147,8 +160,11 @@ void WindowRunner::DrawFrame(engine::Engine& engine)
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    // Wired when the ui helper's WidgetPainter and Inspector land: painter.Draw(engine, window
-    // size), then inspector.Draw(engine, stats_) while it is visible.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    window_.WindowSize(windowWidth, windowHeight);
+    painter_.Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    // Wired when the ui helper's Inspector lands: inspector.Draw(engine, stats_) while visible.
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     stats_.frameMs = MillisecondsSince(start) + stats_.gameMs;

@@ -12,8 +12,12 @@
 #include "app/RunOptions.h"
 #include "app/Window.h"
 #include "app/WindowStepper.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/WidgetPainter.h"
+
+class InputMapper;
 
 namespace engine {
 class Engine;
@@ -34,11 +38,13 @@ public:
 private:
     // False (message printed) when there is no window, GL context or renderer.
     bool OpenWindow();
+    // Runs game frames and draws until the game, the player or --seconds ends it.
+    int Loop(engine::Engine& engine, InputMapper& input, const RunOptions& options);
     void StartOverlay(engine::Engine& engine);
     void StopOverlay();
-    // Polls SDL; false once the window is closed.
-    bool PollEvents(engine::Engine& engine);
-    void RunGameFrames(engine::Engine& engine, int count);
+    // Polls SDL into the input mapper; false once the window is closed.
+    bool PollEvents(InputMapper& input);
+    void RunGameFrames(engine::Engine& engine, InputMapper& input, int count);
     void DrawFrame(engine::Engine& engine);
     int TakeScreenshot(const std::string& path);
 
@@ -46,6 +52,8 @@ private:
     std::FILE* err_;
     Window window_;
     engine::Renderer renderer_;
+    engine::WidgetPainter painter_;
+    engine::AudioMixer audio_;
     WindowStepper stepper_;
     engine::FrameStats stats_{};
     bool rendererReady_ = false;

@@ -25,7 +25,8 @@ void main() {
     vNormal = mat3(iModel) * aNormal;
     vColor = vec4(aColor, 1.0) * iColor;
     vUv = aUv;
-    vLight = uLightViewProj * world;
+    // Normal offset: look the shadow up a little off the surface, so faces do not shadow themselves.
+    vLight = uLightViewProj * vec4(world.xyz + normalize(vNormal) * 0.12, 1.0);
     gl_Position = uViewProj * world;
 }
 )";
@@ -52,7 +53,7 @@ float Shadow(vec3 n) {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float bias = 0.0015 + 0.003 * (1.0 - clamp(dot(n, uToSun), 0.0, 1.0));
+    float bias = 0.0004 + 0.0012 * (1.0 - clamp(dot(n, uToSun), 0.0, 1.0));
     vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
     float lit = 0.0;
     lit += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
