@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,11 @@ struct AxisCase {
     float vertical;
 };
 
+void PrintTo(const AxisCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class MapperAxes : public Mapper, public ::testing::WithParamInterface<AxisCase> {};
 
 TEST_P(MapperAxes, KeysAndTheLeftStickFeedTheMovementAxes)
@@ -147,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(
         AxisCase{"left stick half way past the dead zone", {Stick(SDL_CONTROLLER_AXIS_LEFTX, 19660)}, 0.5f, 0},
         AxisCase{"left stick in its dead zone", {Stick(SDL_CONTROLLER_AXIS_LEFTX, 6000)}, 0, 0},
         AxisCase{"stick and key add up and clamp", {Stick(SDL_CONTROLLER_AXIS_LEFTX, 32767), Key(SDL_SCANCODE_D, true)}, 1, 0}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
 
 TEST_F(Mapper, SpaceOrAJumpsShiftOrBRunsAndEOrYIsTheFlyKey)
 {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,11 @@ struct ClickCase {
     bool taken;
 };
 
+void PrintTo(const ClickCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 class PainterClick : public Painter, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(PainterClick, TheTopmostButtonUnderThePointIsPressedAsTheScriptClickDoes)
@@ -235,6 +241,11 @@ struct FontCase {
     std::string contents;  // written as the bold font file
     const char* expected;
 };
+
+void PrintTo(const FontCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class PainterFont : public ::testing::TestWithParam<FontCase> {};
 
