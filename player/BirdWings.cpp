@@ -79,6 +79,7 @@ BirdWings::Target BirdWings::TargetOf(Pose chosen, const engine::Animator& bird)
     case Pose::Folded:
         target.lift = -FoldDroop;
         target.sweep = FoldSweep;
+        target.twist = FoldTwist;
         break;
     case Pose::Flapping: {
         const float forward = std::clamp(bird.GetFloat("FlyForward") / 0.5f, 0.0f, 1.0f);
@@ -105,6 +106,7 @@ void BirdWings::Advance(const Target& target, float dt)
 {
     baseLift_ = Ease(baseLift_, target.lift, PoseSharpness, dt);
     sweep = Ease(sweep, target.sweep, PoseSharpness, dt);
+    twist = Ease(twist, target.twist, PoseSharpness, dt);
     amplitude = Ease(amplitude, target.amplitude, PoseSharpness, dt);
     // The beat keeps its pace while the wings settle, so a stroke fades out instead of stopping.
     if (target.rate > 0.0f)
@@ -124,13 +126,15 @@ void BirdWings::Advance(const Target& target, float dt)
 
 void BirdWings::Apply() const
 {
-    // The left wing's span is -x: raising it turns it about -z, sweeping it back about -y.
+    // The left wing's span is -x: raising it turns it about -z, sweeping it back about -y. Both
+    // wings twist the same way about x, their span axis: a negative turn raises the leading edge.
+    const engine::Quaternion turn = engine::Quat::AngleAxis(-twist, engine::Vec3::right);
     if (engine::Transform* left = WingL.get())
         left->localRotation = engine::Quat::AngleAxis(-sweep, engine::Vec3::up) *
-                              engine::Quat::AngleAxis(-lift, engine::Vec3::forward);
+                              engine::Quat::AngleAxis(-lift, engine::Vec3::forward) * turn;
     if (engine::Transform* right = WingR.get())
         right->localRotation = engine::Quat::AngleAxis(sweep, engine::Vec3::up) *
-                               engine::Quat::AngleAxis(lift, engine::Vec3::forward);
+                               engine::Quat::AngleAxis(lift, engine::Vec3::forward) * turn;
 }
 
 void BirdWings::describe(engine::TypeBuilder<BirdWings>& type)
@@ -148,6 +152,7 @@ void BirdWings::describe(engine::TypeBuilder<BirdWings>& type)
         .field("FlapAmplitude", &BirdWings::FlapAmplitude)
         .field("FoldSweep", &BirdWings::FoldSweep)
         .field("FoldDroop", &BirdWings::FoldDroop)
+        .field("FoldTwist", &BirdWings::FoldTwist)
         .field("GlideDihedral", &BirdWings::GlideDihedral)
         .field("PoseSharpness", &BirdWings::PoseSharpness);
 }

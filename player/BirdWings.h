@@ -36,7 +36,8 @@ public:
     float GlideAbove = 0.8f;         // "FlyForward" above this is the boost glide
     float FlapAmplitude = 45.0f;     // degrees up and down about the spread pose
     float FoldSweep = 80.0f;         // degrees the folded wing is swept back
-    float FoldDroop = 30.0f;         // degrees the folded wing hangs down
+    float FoldDroop = 20.0f;         // degrees the folded wing hangs down
+    float FoldTwist = 75.0f;         // degrees the folded wing turns about its span, leading edge up
     float GlideDihedral = 6.0f;      // degrees the gliding wing is raised
     float PoseSharpness = 8.0f;      // 1/s: how fast the pose follows a change of state
 
@@ -44,6 +45,7 @@ public:
     Pose pose = Pose::Folded;
     float lift = 0.0f;       // degrees, the wing tip raised above the shoulder (negative: lowered)
     float sweep = 0.0f;      // degrees, the wing tip swept back
+    float twist = 0.0f;      // degrees the wing is turned about its span, leading edge up
     float beatRate = 0.0f;   // beats per second being played
     float phase = 0.0f;      // 0..1 through the current beat; 0.25 is the top of the upstroke
     float amplitude = 0.0f;  // degrees of flapping now, eased toward the pose's amplitude
@@ -59,6 +61,7 @@ private:
     struct Target {
         float lift = 0.0f;
         float sweep = 0.0f;
+        float twist = 0.0f;
         float amplitude = 0.0f;
         float rate = 0.0f;
     };

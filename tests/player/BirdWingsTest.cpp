@@ -41,6 +41,8 @@ protected:
     // Where the wing tip points from the shoulder, in the model's frame.
     Vector3 LeftTip() const { return left->localRotation * Vector3(-1, 0, 0); }
     Vector3 RightTip() const { return right->localRotation * Vector3(1, 0, 0); }
+    // Where the left wing's leading edge faces.
+    Vector3 LeftLeadingEdge() const { return left->localRotation * Vector3(0, 0, 1); }
 
     void Fly(float forward)
     {
@@ -67,6 +69,7 @@ TEST_F(BirdWingsTest, OnTheGroundTheWingsLieFoldedAlongTheBody)
     EXPECT_EQ(BirdWings::Pose::Folded, wings->pose);
     EXPECT_LT(LeftTip().z, -0.8f);  // swept back
     EXPECT_LT(LeftTip().y, 0.0f);   // hanging a little
+    EXPECT_GT(LeftLeadingEdge().y, 0.8f);  // on edge against the body, leading edge up
     EXPECT_LT(LiftRange(30), 0.5f);
     EXPECT_EQ(0, wings->beats);
 }
@@ -108,6 +111,7 @@ TEST_F(BirdWingsTest, AtBoostTheWingsSpreadAndHoldStillInAGlide)
     EXPECT_LT(LiftRange(30), 1.5f);
     EXPECT_LT(LeftTip().x, -0.95f);  // straight out
     EXPECT_GT(LeftTip().y, 0.0f);    // a slight upward angle
+    EXPECT_GT(LeftLeadingEdge().z, 0.99f);  // flat to the air
     const long beats = wings->beats;
     world.Frames(60);
     EXPECT_EQ(beats, wings->beats);
