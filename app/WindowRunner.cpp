@@ -131,7 +131,8 @@ bool WindowRunner::PollEvents(InputMapper& input)
         if (event.type == SDL_KEYDOWN && !event.key.repeat) {
             if (event.key.keysym.sym == SDLK_F11)
                 window_.ToggleFullscreen();
-            // Wired when the ui helper's Inspector lands: F1 toggles it.
+            if (event.key.keysym.sym == SDLK_F1)
+                inspector_.Toggle();
         }
         input.Handle(event);
     }
@@ -164,7 +165,8 @@ void WindowRunner::DrawFrame(engine::Engine& engine)
     int windowHeight = 0;
     window_.WindowSize(windowWidth, windowHeight);
     painter_.Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
-    // Wired when the ui helper's Inspector lands: inspector.Draw(engine, stats_) while visible.
+    if (inspector_.visible())
+        inspector_.Draw(engine, stats_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     stats_.frameMs = MillisecondsSince(start) + stats_.gameMs;

@@ -14,6 +14,7 @@
 #include "app/WindowStepper.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/WidgetPainter.h"
 
@@ -53,6 +54,7 @@ private:
     Window window_;
     engine::Renderer renderer_;
     engine::WidgetPainter painter_;
+    engine::Inspector inspector_;
     engine::AudioMixer audio_;
     WindowStepper stepper_;
     engine::FrameStats stats_{};

@@ -25,8 +25,10 @@ const MeshLibrary::Entry& MeshLibrary::Load(const std::string& name, const std::
     MeshData data;
     std::string file;
     std::string error;
-    if (!MeshFor(name, contentRoot, data, file, error)) {
-        debug.LogError("model " + file + ": " + error + "; a magenta box stands in");
+    bool report = true;
+    if (!MeshFor(name, contentRoot, data, file, error, report)) {
+        if (report)
+            debug.LogError("model " + file + ": " + error + "; a magenta box stands in");
         data = Primitives::Box();
         entry->standIn = true;
     }
@@ -35,7 +37,7 @@ const MeshLibrary::Entry& MeshLibrary::Load(const std::string& name, const std::
 }
 
 bool MeshLibrary::MeshFor(const std::string& name, const std::string& contentRoot, MeshData& out, std::string& file,
-                          std::string& error)
+                          std::string& error, bool& report)
 {
     file = name;
     if (Primitives::Make(name, out))
@@ -47,9 +49,14 @@ bool MeshLibrary::MeshFor(const std::string& name, const std::string& contentRoo
         error = "not a primitive nor a model file name";
         return false;
     }
-    const ModelReader::Model* model = Model(file, error);
-    if (!model)
+    FileResult& result = Model(file);
+    if (!result.ok) {
+        error = result.error;
+        report = !result.reported;
+        result.reported = true;
         return false;
+    }
+    const ModelReader::Model* model = &result.model;
     if (hash == std::string::npos) {
         out = model->whole;
         return true;
@@ -65,7 +72,7 @@ bool MeshLibrary::MeshFor(const std::string& name, const std::string& contentRoo
     return false;
 }
 
-const ModelReader::Model* MeshLibrary::Model(const std::string& path, std::string& error)
+MeshLibrary::FileResult& MeshLibrary::Model(const std::string& path)
 {
     auto found = files_.find(path);
     if (found == files_.end()) {
@@ -73,11 +80,7 @@ const ModelReader::Model* MeshLibrary::Model(const std::string& path, std::strin
         result.ok = ModelReader::Read(path, result.model, result.error);
         found = files_.emplace(path, std::move(result)).first;
     }
-    if (!found->second.ok) {
-        error = found->second.error;
-        return nullptr;
-    }
-    return &found->second.model;
+    return found->second;
 }
 
 }  // namespace engine
