@@ -103,6 +103,13 @@ void InputMapper::StopRecording()
 InputMapper::InputMapper(engine::Engine& engine) : engine_(engine)
 {
     action_.name.reserve(64);
+    // In a window, gamepads: SDL then reports the ones plugged in now, and later ones, as added.
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            padsStarted_ = true;
+        else
+            engine_.debug.LogWarning(std::string("Gamepads cannot be used: ") + SDL_GetError());
+    }
 }
 
 InputMapper::~InputMapper()
@@ -110,6 +117,8 @@ InputMapper::~InputMapper()
     StopRecording();
     for (SDL_GameController* pad : pads_)
         SDL_GameControllerClose(pad);
+    if (padsStarted_)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 // --- events ---
@@ -133,6 +142,13 @@ void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, bool dow
         return;
     if (ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse)
         return;  // the inspector's window took it
+    if (SDL_Window* window = SDL_GetWindowFromID(button.windowID)) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        if (width > 0 && height > 0)
+            windowSize_ = engine::Vector2(static_cast<float>(width), static_cast<float>(height));
+    }
     // Captured, the cursor is hidden: a click aims at the middle of the view.
     pendingClick_ = captured_ ? Pending::World : Pending::Widget;
     clickPoint_ = captured_ ? windowSize_ * 0.5f : engine::Vector2(button.x, button.y);

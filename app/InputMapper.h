@@ -106,6 +106,7 @@ private:
     engine::Engine& engine_;
     std::unique_ptr<InputRecorder> recorder_;
     std::vector<SDL_GameController*> pads_;  // opened on hot-plug, closed on removal
+    bool padsStarted_ = false;               // this mapper started SDL's game-controller part
 
     // Keyboard movement keys held, and the sticks in -1..1 (SDL: y grows downward).
     bool left_ = false, right_ = false, forward_ = false, back_ = false;

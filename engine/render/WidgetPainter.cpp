@@ -324,10 +324,11 @@ void WidgetPainter::DrawText(const GameObject& object, Group group, const Rect& 
     const char* end = text + plain_.size();
     if (text == end)
         return;
-    bool onButton = false;
-    for (const GameObject* at = &object; at && !onButton; at = at->parent())
-        onButton = at->GetComponent<Button>() != nullptr;
-    ImFont* font = onButton ? bold_ : regular_;
+    // Bold on buttons, and for a label that is bold as a whole ("<b>Title</b>").
+    bool bold = label.text.rfind("<b>", 0) == 0;
+    for (const GameObject* at = &object; at && !bold; at = at->parent())
+        bold = at->GetComponent<Button>() != nullptr;
+    ImFont* font = bold ? bold_ : regular_;
     if (!font)
         font = ImGui::GetFont();
     const float size = std::max(1.0f, label.fontSize * scale);

@@ -8,7 +8,8 @@
 //           hovered, darker and pushed down while held, grey when it cannot be pressed;
 //   Image   a filled rectangle in its colour, cut to fillAmount from the left (no textures yet);
 //   Slider  a track, the filled part up to its value, and a knob;
-//   Text    the label, rich-text tags left out, in DejaVu Sans (bold on buttons) at fontSize x the
+//   Text    the label, rich-text tags left out, in DejaVu Sans (bold on buttons, or when the whole
+//           label is in <b>) at fontSize x the
 //           canvas scale, wrapped to its rectangle and placed by its alignment.
 // CanvasGroup alpha multiplies down the hierarchy; interactable=false greys buttons below and
 // stops their presses; blocksRaycasts=false lets clicks through to what lies below.
