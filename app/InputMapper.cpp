@@ -23,7 +23,7 @@ constexpr float kMaxLook = 10.0f;    // one frame's look, at most
 
 float Quantise(float value, float step)
 {
-    return std::round(value / step) * step;
+    return std::round(value / step) * step + 0.0f;  // + 0: no "-0" in a recording
 }
 
 // The engine's name of a key: SDL's name in lower case ("left shift", "e", "space").
