@@ -26,7 +26,7 @@ namespace {
 
 constexpr glm::vec4 kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr float kShadowRadius = 70.0f;   // metres of world the shadow map covers around the focus
-constexpr float kParticleSize = 0.35f;   // metres across
+constexpr float kParticleSize = 0.25f;   // metres across
 
 void Uniform(const GlProgram& program, const char* name, const Vector3& value)
 {
@@ -330,8 +330,8 @@ void Renderer::AddParticles(Engine& engine, const ParticleSystem& particles, con
     if (particleScratch_.size() < static_cast<std::size_t>(count))
         particleScratch_.resize(static_cast<std::size_t>(count));
     const int live = particles.GetParticles(particleScratch_.data(), count);
-    const Vector3 tint = look ? look->color : Vector3(0.92f, 0.90f, 0.86f);
-    const float opacity = look ? look->colorAlpha * look->floats.Get("_Alpha", 1.0f) : 0.8f;
+    const Vector3 tint = look ? look->color : Vector3(0.62f, 0.56f, 0.46f);  // dust
+    const float opacity = look ? look->colorAlpha * look->floats.Get("_Alpha", 1.0f) : 0.45f;
     const Matrix4 inverseView = glm::inverse(view_.view);
     const Vector3 right = Vector3(inverseView[0]) * (0.5f * kParticleSize);
     const Vector3 up = Vector3(inverseView[1]) * (0.5f * kParticleSize);

@@ -10,7 +10,7 @@
 // then ribbons and particles. Steady frames allocate nothing: lists keep their capacity.
 //
 // Particles take their colour from a MeshRenderer on the same object (its mesh is then not drawn),
-// else a soft white; they fade out over their lifetime.
+// else a soft dust colour; they fade out over their lifetime.
 
 #include <memory>
 #include <string>
