@@ -86,17 +86,20 @@ BirdWings::Target BirdWings::TargetOf(Pose chosen, const engine::Animator& bird)
         const float climb = std::clamp(climbRate / std::max(ClimbSpeed, 0.1f), 0.0f, 1.0f);
         target.lift = kFlapBaseLift;
         target.amplitude = FlapAmplitude;
+        target.pitch = FlightPitch;
         target.rate = (HoverBeatRate + (CruiseBeatRate - HoverBeatRate) * forward) * (1.0f + (ClimbBeatFactor - 1.0f) * climb);
         break;
     }
     case Pose::Gliding:
         target.lift = GlideDihedral;
+        target.pitch = FlightPitch;
         break;
     case Pose::Spread:
         target.lift = kHalfOpenLift;
         target.sweep = kHalfOpenSweep;
         target.amplitude = kFlutterAmplitude;
         target.rate = kFlutterRate;
+        target.pitch = FallPitch;
         break;
     }
     return target;
@@ -107,6 +110,7 @@ void BirdWings::Advance(const Target& target, float dt)
     baseLift_ = Ease(baseLift_, target.lift, PoseSharpness, dt);
     sweep = Ease(sweep, target.sweep, PoseSharpness, dt);
     twist = Ease(twist, target.twist, PoseSharpness, dt);
+    pitch = Ease(pitch, target.pitch, PoseSharpness, dt);
     amplitude = Ease(amplitude, target.amplitude, PoseSharpness, dt);
     // The beat keeps its pace while the wings settle, so a stroke fades out instead of stopping.
     if (target.rate > 0.0f)
@@ -126,14 +130,22 @@ void BirdWings::Advance(const Target& target, float dt)
 
 void BirdWings::Apply() const
 {
+    // A positive turn about x tips the body's top forward; the wings below it turn back by as much.
+    engine::Quaternion level = engine::Quat::identity;
+    if (engine::Transform* body = Body.get()) {
+        const engine::Quaternion lean = engine::Quat::AngleAxis(pitch, engine::Vec3::right);
+        body->localRotation = lean;
+        body->localPosition = BodyPivot - lean * BodyPivot;
+        level = engine::Quat::Inverse(lean);
+    }
     // The left wing's span is -x: raising it turns it about -z, sweeping it back about -y. Both
     // wings twist the same way about x, their span axis: a negative turn raises the leading edge.
     const engine::Quaternion turn = engine::Quat::AngleAxis(-twist, engine::Vec3::right);
     if (engine::Transform* left = WingL.get())
-        left->localRotation = engine::Quat::AngleAxis(-sweep, engine::Vec3::up) *
+        left->localRotation = level * engine::Quat::AngleAxis(-sweep, engine::Vec3::up) *
                               engine::Quat::AngleAxis(-lift, engine::Vec3::forward) * turn;
     if (engine::Transform* right = WingR.get())
-        right->localRotation = engine::Quat::AngleAxis(sweep, engine::Vec3::up) *
+        right->localRotation = level * engine::Quat::AngleAxis(sweep, engine::Vec3::up) *
                                engine::Quat::AngleAxis(lift, engine::Vec3::forward) * turn;
 }
 
@@ -142,6 +154,7 @@ void BirdWings::describe(engine::TypeBuilder<BirdWings>& type)
     type.field("animator", &BirdWings::animator)
         .field("WingL", &BirdWings::WingL)
         .field("WingR", &BirdWings::WingR)
+        .field("Body", &BirdWings::Body)
         .field("WingAudio", &BirdWings::WingAudio)
         .field("WingBeatClip", &BirdWings::WingBeatClip)
         .field("CruiseBeatRate", &BirdWings::CruiseBeatRate)
@@ -154,5 +167,8 @@ void BirdWings::describe(engine::TypeBuilder<BirdWings>& type)
         .field("FoldDroop", &BirdWings::FoldDroop)
         .field("FoldTwist", &BirdWings::FoldTwist)
         .field("GlideDihedral", &BirdWings::GlideDihedral)
-        .field("PoseSharpness", &BirdWings::PoseSharpness);
+        .field("PoseSharpness", &BirdWings::PoseSharpness)
+        .field("BodyPivot", &BirdWings::BodyPivot)
+        .field("FlightPitch", &BirdWings::FlightPitch)
+        .field("FallPitch", &BirdWings::FallPitch);
 }

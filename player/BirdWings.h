@@ -3,12 +3,16 @@
 // flight (faster when hovering or climbing), spread and still in a boost glide, half open with a
 // slow flutter while jumping or falling. It turns the two wing objects' local rotations (each wing
 // object sits at its shoulder, the left wing's span along -x, the right's along +x) and plays a
-// wing-beat sound at the start of each downstroke. State only: the renderer draws the wing meshes
-// where these transforms put them. Poses change smoothly; nothing here allocates.
+// wing-beat sound at the start of each downstroke. With a Body (the object holding the bird's
+// parts, wings included), it also pitches the body forward in the air, so the bird flies level,
+// and turns the wings back by the same pitch so their stroke stays level too.
+// State only: the renderer draws the meshes where these transforms put them. Poses change
+// smoothly; nothing here allocates.
 
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/math/MathTypes.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -27,6 +31,7 @@ public:
     engine::Ref<engine::Animator> animator;      // the bird's; on wake, the nearest parent animator with a controller
     engine::Ref<engine::Transform> WingL;        // on wake, the child "WingL" when unset
     engine::Ref<engine::Transform> WingR;        // on wake, the child "WingR" when unset
+    engine::Ref<engine::Transform> Body;         // optional: holds the parts; pitched about BodyPivot
     engine::Ref<engine::AudioSource> WingAudio;  // optional: plays WingBeatClip on each downstroke
     std::string WingBeatClip = "WingBeat";
     float CruiseBeatRate = 2.0f;     // beats per second at cruise
@@ -40,12 +45,16 @@ public:
     float FoldTwist = 75.0f;         // degrees the folded wing turns about its span, leading edge up
     float GlideDihedral = 6.0f;      // degrees the gliding wing is raised
     float PoseSharpness = 8.0f;      // 1/s: how fast the pose follows a change of state
+    engine::Vector3 BodyPivot{0.0f, 0.66f, 0.0f};  // metres, in Body's parent: the point it pitches about
+    float FlightPitch = 70.0f;       // degrees the body leans forward in flight (nose down)
+    float FallPitch = 25.0f;         // degrees it leans forward jumping or falling
 
     // --- state, written every frame ---
     Pose pose = Pose::Folded;
     float lift = 0.0f;       // degrees, the wing tip raised above the shoulder (negative: lowered)
     float sweep = 0.0f;      // degrees, the wing tip swept back
     float twist = 0.0f;      // degrees the wing is turned about its span, leading edge up
+    float pitch = 0.0f;      // degrees the body leans forward
     float beatRate = 0.0f;   // beats per second being played
     float phase = 0.0f;      // 0..1 through the current beat; 0.25 is the top of the upstroke
     float amplitude = 0.0f;  // degrees of flapping now, eased toward the pose's amplitude
@@ -62,6 +71,7 @@ private:
         float lift = 0.0f;
         float sweep = 0.0f;
         float twist = 0.0f;
+        float pitch = 0.0f;
         float amplitude = 0.0f;
         float rate = 0.0f;
     };

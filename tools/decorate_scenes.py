@@ -186,10 +186,13 @@ def playground():
     model["components"] = without(model["components"], {"BirdWings", "AudioSource"}, "type") + [
         {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 0.5, "volume": 0.6, "minDistance": 3}},
         {"type": "BirdWings", "fields": {"animator": {"ref": "/Player", "component": "Animator"},
-                                         "WingL": {"ref": "/Player/Model/WingL"},
-                                         "WingR": {"ref": "/Player/Model/WingR"},
+                                         "Body": {"ref": "/Player/Model/Figure"},
+                                         "WingL": {"ref": "/Player/Model/Figure/WingL"},
+                                         "WingR": {"ref": "/Player/Model/Figure/WingR"},
                                          "WingAudio": {"ref": "/Player/Model", "component": "AudioSource"}}}]
-    model["children"] = without(model["children"], {"Body", "Head", "Tail", "WingL", "WingR"}) + bird_parts()
+    model["children"] = without(model["children"], {"Figure", "Body", "Head", "Tail", "WingL", "WingR"}) + [{
+        "name": "Figure", "comment": "the bird's parts; BirdWings leans it forward in flight",
+        "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]}, "children": bird_parts()}]
 
     sky = {"name": "Sky", "comment": "the look of the air: sky gradient, fog and ambient light",
            "components": [{"type": "RenderSettings", "fields": {

@@ -254,7 +254,7 @@ TAIL = (0.80, 0.76, 0.66)
 # (right). The file's nodes carry the offsets that put the parts together; the scene uses the same.
 
 BIRD_HEAD_AT = (0.0, 0.98, 0.16)
-BIRD_TAIL_AT = (0.0, 0.50, -0.26)
+BIRD_TAIL_AT = (0.0, 0.46, -0.15)
 BIRD_SHOULDER_L = (-0.15, 0.80, 0.06)
 BIRD_SHOULDER_R = (0.15, 0.80, 0.06)
 
@@ -300,9 +300,9 @@ def bird_head():
 def bird_tail():
     tail = Part(TAIL)
     slab(tail, [(-0.05, 0.0), (0.05, 0.0), (0.14, -0.30), (0.05, -0.34), (-0.05, -0.34), (-0.14, -0.30)], 0.03, 0.0)
-    # tilt the fan down behind the body
+    # the fan hangs down along the standing body's axis; leaning into flight brings it level behind
     tilted = Part(TAIL)
-    a = math.radians(-20)
+    a = math.radians(-62)
     for tri in tail.tris:
         tilted.tris.append(tuple((x, y * math.cos(a) - z * math.sin(a), y * math.sin(a) + z * math.cos(a))
                                  for x, y, z in tri))

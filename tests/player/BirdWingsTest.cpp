@@ -20,6 +20,7 @@ protected:
     BirdWings* wings = nullptr;
     engine::Transform* left = nullptr;
     engine::Transform* right = nullptr;
+    engine::Transform* figure = nullptr;
 
     void SetUp() override
     {
@@ -27,22 +28,29 @@ protected:
           {"name": "Bird", "components": [{"type": "Animator", "fields": {"controller": "Bird"}}],
            "children": [{"name": "Model", "components": [
               {"type": "AudioSource", "fields": {"playOnAwake": false}},
-              {"type": "BirdWings", "fields": {"WingAudio": {"ref": "/Bird/Model", "component": "AudioSource"}}}],
-            "children": [{"name": "WingL", "transform": {"position": [-0.15, 0.8, 0.06]}},
-                         {"name": "WingR", "transform": {"position": [0.15, 0.8, 0.06]}}]}]}
+              {"type": "BirdWings", "fields": {"WingAudio": {"ref": "/Bird/Model", "component": "AudioSource"},
+                                               "Body": {"ref": "/Bird/Model/Figure"},
+                                               "WingL": {"ref": "/Bird/Model/Figure/WingL"},
+                                               "WingR": {"ref": "/Bird/Model/Figure/WingR"}}}],
+            "children": [{"name": "Figure", "children": [
+                          {"name": "WingL", "transform": {"position": [-0.15, 0.8, 0.06]}},
+                          {"name": "WingR", "transform": {"position": [0.15, 0.8, 0.06]}}]}]}]}
         ]})")) << world.lastError;
         animator = world.Find("/Bird")->GetComponent<engine::Animator>();
         wings = world.Find("/Bird/Model")->GetComponent<BirdWings>();
-        left = &world.Find("/Bird/Model/WingL")->transform();
-        right = &world.Find("/Bird/Model/WingR")->transform();
+        left = &world.Find("/Bird/Model/Figure/WingL")->transform();
+        right = &world.Find("/Bird/Model/Figure/WingR")->transform();
+        figure = &world.Find("/Bird/Model/Figure")->transform();
         world.Frames(1);
     }
 
-    // Where the wing tip points from the shoulder, in the model's frame.
-    Vector3 LeftTip() const { return left->localRotation * Vector3(-1, 0, 0); }
-    Vector3 RightTip() const { return right->localRotation * Vector3(1, 0, 0); }
+    // Where the wing tip points from the shoulder, in the model's frame (through the leaning body).
+    Vector3 LeftTip() const { return figure->localRotation * (left->localRotation * Vector3(-1, 0, 0)); }
+    Vector3 RightTip() const { return figure->localRotation * (right->localRotation * Vector3(1, 0, 0)); }
     // Where the left wing's leading edge faces.
-    Vector3 LeftLeadingEdge() const { return left->localRotation * Vector3(0, 0, 1); }
+    Vector3 LeftLeadingEdge() const { return figure->localRotation * (left->localRotation * Vector3(0, 0, 1)); }
+    // Where the top of the body points.
+    Vector3 BodyUp() const { return figure->localRotation * Vector3(0, 1, 0); }
 
     void Fly(float forward)
     {
@@ -70,6 +78,7 @@ TEST_F(BirdWingsTest, OnTheGroundTheWingsLieFoldedAlongTheBody)
     EXPECT_LT(LeftTip().z, -0.8f);  // swept back
     EXPECT_LT(LeftTip().y, 0.0f);   // hanging a little
     EXPECT_GT(LeftLeadingEdge().y, 0.8f);  // on edge against the body, leading edge up
+    EXPECT_GT(BodyUp().y, 0.999f);          // standing
     EXPECT_LT(LiftRange(30), 0.5f);
     EXPECT_EQ(0, wings->beats);
 }
@@ -112,6 +121,10 @@ TEST_F(BirdWingsTest, AtBoostTheWingsSpreadAndHoldStillInAGlide)
     EXPECT_LT(LeftTip().x, -0.95f);  // straight out
     EXPECT_GT(LeftTip().y, 0.0f);    // a slight upward angle
     EXPECT_GT(LeftLeadingEdge().z, 0.99f);  // flat to the air
+    EXPECT_GT(BodyUp().z, 0.9f);            // the body lies along the flight, the head forward
+    const engine::Vector3 pivot = figure->localPosition + figure->localRotation * wings->BodyPivot;
+    EXPECT_NEAR(wings->BodyPivot.y, pivot.y, 1e-4f);  // it turned about its pivot
+    EXPECT_NEAR(wings->BodyPivot.z, pivot.z, 1e-4f);
     const long beats = wings->beats;
     world.Frames(60);
     EXPECT_EQ(beats, wings->beats);
