@@ -190,6 +190,11 @@ def playground():
                                          "WingL": {"ref": "/Player/Model/Figure/WingL"},
                                          "WingR": {"ref": "/Player/Model/Figure/WingR"},
                                          "WingAudio": {"ref": "/Player/Model", "component": "AudioSource"}}}]
+    # Footsteps are quiet (StepsManager gives them 0.2): keep them full within the camera's distance.
+    for foot in model["children"]:
+        for component in foot.get("components", []):
+            if component["type"] == "AudioSource":
+                component.setdefault("fields", {})["minDistance"] = 7
     model["children"] = without(model["children"], {"Figure", "Body", "Head", "Tail", "WingL", "WingR"}) + [{
         "name": "Figure", "comment": "the bird's parts; BirdWings leans it forward in flight",
         "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]}, "children": bird_parts()}]
