@@ -6,6 +6,7 @@
 #include "player/BirdWings.h"
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
+#include "player/FootCycle.h"
 #include "player/Grounder.h"
 #include "player/LookAtIKHandler.h"
 #include "player/StateIK.h"
@@ -29,6 +30,7 @@ void PlayerComponents::Register(engine::Engine& engine)
     registry.Add<StepTrigger>("StepTrigger");
     registry.Add<StepsManager>("StepsManager");
     registry.Add<BirdWings>("BirdWings");
+    registry.Add<FootCycle>("FootCycle");
     registry.Add<WindAtSpeed>("WindAtSpeed");
     registry.Add<WaterSplashSound>("WaterSplashSound");
     if (engine::AnimationSystem* animation = engine.GetSystem<engine::AnimationSystem>()) {

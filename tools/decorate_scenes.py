@@ -183,13 +183,16 @@ def playground():
         "components": [{"type": "AudioSource", "fields": {"clip": "WindLoop", "loop": True, "volume": 0}},
                        {"type": "WindAtSpeed", "fields": {"SilentSpeed": 4, "FullSpeed": 45, "MaxVolume": 0.7}}]}]
     model = find(player["children"], "Model")
-    model["components"] = without(model["components"], {"BirdWings", "AudioSource"}, "type") + [
+    model["components"] = without(model["components"], {"BirdWings", "FootCycle", "AudioSource"}, "type") + [
         {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 0.5, "volume": 0.6, "minDistance": 3}},
         {"type": "BirdWings", "fields": {"animator": {"ref": "/Player", "component": "Animator"},
                                          "Body": {"ref": "/Player/Model/Figure"},
                                          "WingL": {"ref": "/Player/Model/Figure/WingL"},
                                          "WingR": {"ref": "/Player/Model/Figure/WingR"},
-                                         "WingAudio": {"ref": "/Player/Model", "component": "AudioSource"}}}]
+                                         "WingAudio": {"ref": "/Player/Model", "component": "AudioSource"}}},
+        {"type": "FootCycle", "fields": {"animator": {"ref": "/Player", "component": "Animator"},
+                                         "FootL": {"ref": "/Player/Model/FootL"},
+                                         "FootR": {"ref": "/Player/Model/FootR"}}}]
     # Footsteps are quiet (StepsManager gives them 0.2): keep them full within the camera's distance.
     for foot in model["children"]:
         for component in foot.get("components", []):
