@@ -117,6 +117,7 @@ void Renderer::Draw(Engine& engine, int width, int height, FrameStats& stats)
 
 Matrix4 Renderer::WorldMatrix(const Transform& transform)
 {
+    // The one place the renderer reads a placement (a cached localToWorld can replace it here).
     Matrix4 model = glm::translate(Matrix4(1.0f), transform.position()) * glm::mat4_cast(transform.rotation());
     return glm::scale(model, transform.lossyScale());
 }
@@ -157,10 +158,12 @@ bool Renderer::FindCamera(Engine& engine, float aspect)
         camera = FirstActive<Camera>(engine);
     if (!camera)
         return false;
-    const Transform& transform = camera->gameObject().transform();
-    view_.position = transform.position();
-    view_.forward = transform.forward();
-    const Matrix4 placement = glm::translate(Matrix4(1.0f), view_.position) * glm::mat4_cast(transform.rotation());
+    // The camera's placement without its scale.
+    Matrix4 placement = WorldMatrix(camera->gameObject().transform());
+    for (int axis = 0; axis < 3; ++axis)
+        placement[axis] = glm::vec4(glm::normalize(Vector3(placement[axis])), 0.0f);
+    view_.position = Vector3(placement[3]);
+    view_.forward = Vector3(placement[2]);
     view_.view = glm::inverse(placement);
     // The engine is left-handed (z forward): the projection maps +z into the screen.
     view_.projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), aspect,
@@ -270,8 +273,8 @@ void Renderer::AddTerrain(const TerrainCollider& terrain, const Transform& trans
         entry->revision = data.revision;
         entry->heightCount = data.heights.size();
     }
-    // The object's position is the grid's origin corner; the terrain is never rotated.
-    const Matrix4 model = glm::scale(glm::translate(Matrix4(1.0f), transform.position()), transform.lossyScale());
+    // The object's position is the grid's origin corner.
+    const Matrix4 model = WorldMatrix(transform);
     PushItem(entry->mesh, textures_.white(), model, glm::vec4(1.0f), true);
 }
 
@@ -279,7 +282,7 @@ void Renderer::AddWater(Engine& engine, const Water& water, const Transform& tra
 {
     (void)engine;
     const Vector3 scale(water.sizeX / 10.0f, 1.0f, water.sizeZ / 10.0f);  // the plane is 10 x 10 m
-    const Matrix4 model = glm::scale(glm::translate(Matrix4(1.0f), transform.position()), scale);
+    const Matrix4 model = glm::scale(WorldMatrix(transform), scale);
     if (!Visible(*waterMesh_, model))
         return;
     water_.push_back({model, glm::vec4(water.color, water.alpha)});

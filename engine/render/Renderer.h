@@ -46,7 +46,7 @@ public:
     // `stats` (renderCpuMs, drawCalls, instances, triangles).
     void Draw(Engine& engine, int width, int height, FrameStats& stats);
 
-    // The world matrix the renderer places an object with.
+    // The world matrix the renderer places an object with (the camera and everything drawn).
     static Matrix4 WorldMatrix(const Transform& transform);
 
 private:

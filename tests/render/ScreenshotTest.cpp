@@ -143,6 +143,8 @@ protected:
 
 bool Magenta(const Rgb& c) { return c.r > 150 && c.b > 150 && c.g < 60; }
 bool White(const Rgb& c) { return c.r > 215 && c.g > 215 && c.b > 215; }
+bool Orange(const Rgb& c) { return c.r > 200 && c.g > 90 && c.b < 110; }
+bool Water(const Rgb& c) { return c.b > c.r + 20 && c.b > 120 && c.g > c.r; }
 
 TEST_F(Screenshots, ThePlaygroundShowsSkyAboveLandBelowAndTheBirdInView)
 {
@@ -173,11 +175,29 @@ TEST_F(Screenshots, AModelThatCannotBeLoadedIsAMagentaBoxWithOneErrorLinePerFile
     EXPECT_EQ(run.LinesWith("magenta box"), 2) << run.output;
 }
 
-TEST_F(Screenshots, ALabelIsDrawnAsTextWhereTheSceneHasIt)
+TEST_F(Screenshots, TheFixtureShowsItsLabelRouteRibbonAndWaterWhereTheyAre)
 {
+    struct Region {
+        const char* what;
+        double x0, y0, x1, y1;
+        bool (*test)(const Rgb&);
+        double atLeast;  // share of the region's pixels
+        double atMost;
+    };
+    const Region regions[] = {
+        {"the label's letters", 0.35, 0.04, 0.65, 0.14, White, 0.03, 1.0},
+        {"no letters beside the label", 0.02, 0.04, 0.25, 0.14, White, 0.0, 0.0},
+        {"the route ribbon above the boxes", 0.42, 0.31, 0.58, 0.35, Orange, 0.2, 1.0},
+        {"no ribbon in the open sky", 0.1, 0.2, 0.3, 0.3, Orange, 0.0, 0.0},
+        {"the pond in front", 0.35, 0.72, 0.65, 0.8, Water, 0.9, 1.0},
+        {"no pond beside it", 0.02, 0.72, 0.12, 0.8, Water, 0.0, 0.0},
+    };
     const Picture picture = Shot(QM_FIXTURES "/render/content", "RenderFixture", 0.5);
-    EXPECT_GT(picture.Share(0.35, 0.04, 0.65, 0.14, White), 0.03) << "the label's letters";
-    EXPECT_EQ(picture.Share(0.02, 0.04, 0.25, 0.14, White), 0.0) << "no letters beside the label";
+    for (const Region& r : regions) {
+        const double share = picture.Share(r.x0, r.y0, r.x1, r.y1, r.test);
+        EXPECT_GE(share, r.atLeast) << r.what;
+        EXPECT_LE(share, r.atMost) << r.what;
+    }
 }
 
 TEST_F(Screenshots, AScreenshotThatCannotBeWrittenIsAnErrorExit)
