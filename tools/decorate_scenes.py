@@ -328,10 +328,8 @@ def splash():
              "transform": {"position": [-3.55, r2(perch_top - 0.08), 5.0], "rotation": [0, 125, 0],
                            "scale": [1.2, 1.2, 1.2]},
              "children": [dict(p, components=[dict(c) for c in p["components"]]) for p in bird_parts()]}
-    for part in perch["children"]:
-        if part["name"] in ("WingL", "WingR"):
-            sign = -1 if part["name"] == "WingL" else 1
-            part["transform"]["rotation"] = [0, sign * 80, -sign * 30]  # folded: swept back, hanging
+    # its own animator in the standing state: BirdWings folds the wings as on the bird you play
+    perch["components"] = [{"type": "Animator", "fields": {"controller": "Bird"}}, {"type": "BirdWings"}]
     camera = {"name": "Main Camera", "comment": "a still view over the valley behind the title",
               "transform": {"position": [0, 1.7, -6], "rotation": [-3, 0, 0]},
               "components": [{"type": "Camera", "fields": {"fieldOfView": 55}}, {"type": "CameraBrain"}]}
