@@ -448,12 +448,14 @@ void Renderer::Submit(int width, int height, FrameStats& stats)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    DrawSky(stats);
     glUseProgram(lit_.id());
     SetLitUniforms(lightViewProjection);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawBatches(false, stats);
+    // The sky after the opaque world: the depth test leaves only the pixels nothing covers to shade.
+    DrawSky(stats);
+    glUseProgram(lit_.id());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
