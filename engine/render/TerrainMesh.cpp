@@ -66,7 +66,7 @@ Vector3 TerrainMesh::GroundColor(float height, float low, float high, float upne
     const Vector3 snow(0.90f, 0.92f, 0.95f);
     const float range = std::max(high - low, 1e-3f);
     const float t = (height - low) / range;
-    Vector3 colour = glm::mix(lush, grass, 0.55f + 0.3f * variation);
+    Vector3 colour = glm::mix(lush, grass, 0.6f + 0.15f * variation);
     // Faces steeper than about 35 degrees show rock; fully rock past about 50.
     const float steep = std::clamp((0.82f - upness) / 0.18f, 0.0f, 1.0f);
     colour = glm::mix(colour, rock * (0.9f + 0.2f * variation), steep);
