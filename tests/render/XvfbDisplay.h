@@ -1,17 +1,15 @@
 #pragma once
-// A private X server (Xvfb, 1280 x 720 x 24) for the tests of one suite, on the first free display
-// number from :91 up. Mesa's software GL draws into it, so the tests need no desktop.
+// A private X server (Xvfb, 1280 x 720 x 24) for the tests of one suite, on a display number Xvfb
+// finds free. Mesa's software GL draws into it, so the tests need no desktop.
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <thread>
 
 class XvfbDisplay {
 public:
@@ -21,36 +19,39 @@ public:
     const std::string& name() const { return name_; }
     bool running() const { return pid_ > 0; }
 
-    // Starts the server and waits (up to 10 s) until it takes connections.
+    // Starts the server and waits (up to 20 s) until it takes connections. Xvfb picks a free
+    // display number itself (-displayfd) and writes it once it is ready, so parallel test
+    // programs never share a server.
     bool Start()
     {
-        for (int number = 91; number < 140; ++number) {
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            if (std::filesystem::exists(lock) || std::filesystem::exists(socket))
-                continue;
-            const std::string display = ":" + std::to_string(number);
-            pid_ = fork();
-            if (pid_ == 0) {
-                execlp("Xvfb", "Xvfb", display.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            if (pid_ < 0)
-                return false;
-            for (int wait = 0; wait < 100; ++wait) {
-                if (std::filesystem::exists(socket)) {
-                    name_ = display;
-                    return true;
-                }
-                int status = 0;
-                if (waitpid(pid_, &status, WNOHANG) == pid_)
-                    break;  // it gave up (the number was taken after all): try the next
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-            Stop();
+        int ready[2];
+        if (pipe(ready) != 0)
+            return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            const std::string fd = std::to_string(ready[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
         }
-        return false;
+        close(ready[1]);
+        if (pid_ < 0) {
+            close(ready[0]);
+            return false;
+        }
+        std::string number;
+        pollfd wait{ready[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&wait, 1, 20000) > 0 && read(ready[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(ready[0]);
+        if (number.empty()) {
+            Stop();
+            return false;
+        }
+        name_ = ":" + number;
+        return true;
     }
 
     void Stop()
