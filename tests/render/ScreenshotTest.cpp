@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -217,6 +218,8 @@ struct RefusedRun {
     int exitCode;
     const char* says;
 };
+
+void PrintTo(const RefusedRun& c, std::ostream* out) { *out << c.name; }
 
 class RefusedRuns : public QuillmossWindow, public ::testing::WithParamInterface<RefusedRun> {};
 

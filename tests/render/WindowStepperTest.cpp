@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "app/WindowStepper.h"
@@ -18,6 +19,8 @@ struct StepCase {
     std::vector<int> steps;       // game frames run before each draw
     long dropped;
 };
+
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowStepperCases : public ::testing::TestWithParam<StepCase> {};
 
