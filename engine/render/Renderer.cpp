@@ -250,7 +250,7 @@ void Renderer::AddMesh(Engine& engine, const MeshRenderer& renderer, const Trans
     PushItem(entry.mesh, texture, model, color, renderer.castShadows);
 }
 
-void Renderer::AddTerrain(const TerrainCollider& terrain, const Transform& transform)
+void Renderer::AddTerrain(TerrainCollider& terrain, const Transform& transform)
 {
     const TerrainData& data = terrain.terrainData;
     if (!data.IsValid())
@@ -266,7 +266,7 @@ void Renderer::AddTerrain(const TerrainCollider& terrain, const Transform& trans
         terrains_.push_back(std::make_unique<TerrainEntry>());
         terrainSeen_.push_back(true);
         entry = terrains_.back().get();
-        entry->owner = Ref<TerrainCollider>(const_cast<TerrainCollider*>(&terrain));
+        entry->owner = Ref<TerrainCollider>(terrain);
     }
     if (!entry->mesh.uploaded() || entry->revision != data.revision || entry->heightCount != data.heights.size()) {
         entry->mesh.Upload(TerrainMesh::Build(data));

@@ -107,7 +107,7 @@ private:
     void ReadAir(Engine& engine);
     void Walk(Engine& engine, GameObject& object);
     void AddMesh(Engine& engine, const MeshRenderer& renderer, const Transform& transform);
-    void AddTerrain(const TerrainCollider& terrain, const Transform& transform);
+    void AddTerrain(TerrainCollider& terrain, const Transform& transform);
     void AddWater(Engine& engine, const Water& water, const Transform& transform);
     void AddLine(Engine& engine, const LineRenderer& line, const Transform& transform);
     void AddParticles(Engine& engine, const ParticleSystem& particles, const MeshRenderer* look);

@@ -91,11 +91,20 @@ protected:
         ASSERT_TRUE(display_ && display_->running()) << "Xvfb did not start";
     }
 
+    // Software GL on the private server, no sound device. In sanitizer builds the leak check is off
+    // for the windowed game only: the GL driver (unloaded at exit, so unnamed in reports) and
+    // D-Bus under SDL keep a few blocks we cannot free. Every other test keeps it.
+    std::string WindowEnvironment() const
+    {
+        return "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 DISPLAY=" +
+               display_->name();
+    }
+
     // A screenshot of `scene` after `seconds` of game frames; fails the test when there is none.
     Picture Shot(const std::string& content, const std::string& scene, double seconds, RunResult* runOut = nullptr)
     {
         const fs::path png = folder / (scene + std::to_string(shots_++) + ".png");
-        const RunResult run = Quillmoss("SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 DISPLAY=" + display_->name(),
+        const RunResult run = Quillmoss(WindowEnvironment(),
                                   "--content " + content + " --scene " + scene + " --seconds " +
                                       std::to_string(seconds) + " --screenshot " + png.string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -203,7 +212,7 @@ TEST_F(Screenshots, TheFixtureShowsItsLabelRouteRibbonAndWaterWhereTheyAre)
 
 TEST_F(Screenshots, AScreenshotThatCannotBeWrittenIsAnErrorExit)
 {
-    const RunResult run = Quillmoss("SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 DISPLAY=" + display_->name(),
+    const RunResult run = Quillmoss(WindowEnvironment(),
                               "--content " QM_FIXTURES "/render/content --scene RenderFixture --seconds 0.1 "
                               "--screenshot " + (folder / "no-such-folder" / "shot.png").string());
     EXPECT_EQ(run.exitCode, 4) << run.output;
