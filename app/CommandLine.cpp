@@ -22,7 +22,10 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
             if (path.empty() || path.front() != '/')
                 throw CLI::ValidationError("--watch", "a scene path starts with '/': " + path);
         });
+    app.add_option("--screenshot", options.screenshotPath,
+                   "Windowed: after --seconds of game frames, write the last frame to this PNG file and exit");
     app.add_option("--watch-every", options.watchEvery, "Print watches every N frames")->check(CLI::PositiveNumber);
+    app.add_option("--record", options.recordPath, "Write the player's input to FILE as an input script (windowed)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -31,6 +34,16 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
         return false;
     } catch (const CLI::ParseError& error) {
         message = std::string("quillmoss: ") + error.what() + "\nRun with --help for the options.";
+        exitCode = 2;
+        return false;
+    }
+    if (options.headless && !options.recordPath.empty()) {
+        message = "quillmoss: --record writes what a player does in the window; a headless run replays it with --script";
+        exitCode = 2;
+        return false;
+    }
+    if (!options.screenshotPath.empty() && options.headless) {
+        message = "quillmoss: --screenshot needs the window; leave out --headless";
         exitCode = 2;
         return false;
     }

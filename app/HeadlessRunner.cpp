@@ -1,36 +1,11 @@
 #include "app/HeadlessRunner.h"
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <memory>
 
-#include "app/GameSetup.h"
+#include "app/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Transform.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/SqlitePreferenceStore.h"
 #include "engine/ui/Button.h"
-
-namespace {
-
-// Prints each log line with the frame number and game time it was written at.
-class PrintingSink : public engine::LogSink {
-public:
-    PrintingSink(const engine::Engine& engine, std::FILE* out) : engine_(engine), out_(out) {}
-
-    void Write(engine::LogLevel level, std::string_view text) override
-    {
-        std::fprintf(out_, "%ld %.3f %s %.*s\n", engine_.time.frameCount, engine_.time.time,
-                     engine::LogLevelName(level), static_cast<int>(text.size()), text.data());
-    }
-
-private:
-    const engine::Engine& engine_;
-    std::FILE* out_;
-};
-
-}  // namespace
 
 int HeadlessRunner::Run(const RunOptions& options)
 {
@@ -41,9 +16,10 @@ int HeadlessRunner::Run(const RunOptions& options)
             return 2;
         }
     }
-    engine::Engine engine;
-    if (!SetUp(engine, options))
+    GameSession session;
+    if (!session.Start(options, out_, err_))
         return 1;
+    engine::Engine& engine = session.engine;
 
     // Without --seconds a script runs to its last line; with neither, a short demo.
     const double seconds = options.seconds ? *options.seconds
@@ -59,34 +35,6 @@ int HeadlessRunner::Run(const RunOptions& options)
     }
     std::fflush(out_);
     return 0;
-}
-
-bool HeadlessRunner::SetUp(engine::Engine& engine, const RunOptions& options)
-{
-    auto sink = std::make_shared<PrintingSink>(engine, out_);
-    engine.debug.AddSink(sink);
-    const std::uint64_t seed = options.seed ? *options.seed
-                                            : static_cast<std::uint64_t>(
-                                                  std::chrono::steady_clock::now().time_since_epoch().count());
-    engine.random.Seed(seed);
-    engine.contentRoot = FindContentRoot(options.contentRoot);
-
-    std::string error;
-    std::string folder;
-    if (!engine::DataFolder::Prepare(options.dataDir, engine::DataFolder::Environment::FromProcess(), folder, error)) {
-        std::fprintf(err_, "quillmoss: data folder: %s\n", error.c_str());
-        return false;
-    }
-    engine.dataFolder = folder;
-    engine.SetPreferences(engine::SqlitePreferenceStore::Open(
-        folder + "/" + engine::SqlitePreferenceStore::kFileName, engine.debug));
-
-    GameSetup::Prepare(engine);
-    if (!engine.scenes.LoadSceneNow(options.scene, engine::LoadSceneMode::Single, error)) {
-        std::fprintf(err_, "quillmoss: %s\n", error.c_str());
-        return false;
-    }
-    return true;
 }
 
 bool HeadlessRunner::ApplyDue(engine::Engine& engine, double now)
@@ -143,14 +91,4 @@ void HeadlessRunner::PrintWatches(const engine::Engine& engine, const RunOptions
                      engine.time.time, path.c_str(), p.x, p.y, p.z, e.x, e.y, e.z,
                      object->activeInHierarchy() ? "true" : "false");
     }
-}
-
-std::string HeadlessRunner::FindContentRoot(const std::string& requested)
-{
-    if (!requested.empty())
-        return requested;
-    std::error_code ignored;
-    if (std::filesystem::is_directory("content/scenes", ignored))
-        return "content";
-    return QM_SOURCE_CONTENT;  // the source tree's content, for runs from a build folder
 }

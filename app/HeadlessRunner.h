@@ -23,12 +23,10 @@ public:
     explicit HeadlessRunner(std::FILE* out = stdout, std::FILE* err = stderr) : out_(out), err_(err) {}
 
 private:
-    bool SetUp(engine::Engine& engine, const RunOptions& options);
     // Applies the script lines due by `now`; false once a quit line is met.
     bool ApplyDue(engine::Engine& engine, double now);
     void Apply(engine::Engine& engine, const ScriptAction& action);
     void PrintWatches(const engine::Engine& engine, const RunOptions& options);
-    static std::string FindContentRoot(const std::string& requested);
 
     std::FILE* out_;
     std::FILE* err_;

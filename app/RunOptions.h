@@ -19,4 +19,6 @@ struct RunOptions {
     std::string contentRoot;             // empty: found next to the executable or the working folder
     std::vector<std::string> watches;    // scene paths printed every watchEvery frames
     int watchEvery = 1;
+    std::string screenshotPath;          // windowed: write the last frame here as PNG, then exit
+    std::string recordPath;              // empty: the player's input is not recorded
 };

@@ -1,5 +1,5 @@
-// quillmoss: windowed where a display exists (until the window front-end lands, the headless path
-// runs instead), headless with --headless.
+// quillmoss: windowed by default (exit code 3, suggesting --headless, when no window can open),
+// headless with --headless.
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessRunner.h"
+#include "app/WindowRunner.h"
 
 int main(int argc, char** argv)
 {
@@ -17,7 +18,7 @@ int main(int argc, char** argv)
         std::fprintf(exitCode == 0 ? stdout : stderr, "%s\n", message.c_str());
         return exitCode;
     }
-    if (!options.headless)
-        std::fprintf(stderr, "quillmoss: the window front-end is not built yet; running headless\n");
-    return HeadlessRunner().Run(options);
+    if (options.headless)
+        return HeadlessRunner().Run(options);
+    return WindowRunner().Run(options);
 }

@@ -14,18 +14,26 @@ constexpr float kRiseFactor = 0.07f;  // of moveSpeed per frame, space
 constexpr float kSinkFactor = 0.06f;  // of moveSpeed per frame, left ctrl
 }  // namespace
 
+void Flythrough::OnEnable()
+{
+    engine().desktop.directReaders += 1;
+    if (started_)
+        RequestCursor(true);
+}
+
 void Flythrough::Start()
 {
     if (engine::Camera* cam = mycamera.get())
         cam->fieldOfView = defaultFov;
-    engine().input.SetCursor(engine::TouchControls::CursorLock::Confined, false);
+    RequestCursor(true);
+    started_ = true;
 }
 
 void Flythrough::Update()
 {
     TurnSun();
     ChangeFieldOfView();
-    const engine::TouchControls& input = engine().input;
+    const engine::DesktopInput& input = engine().desktop;
     if (input.GetKey("left shift"))
         moveSpeed = runSpeed;
     else if (input.GetKey("left alt"))
@@ -35,12 +43,18 @@ void Flythrough::Update()
     Move();
 }
 
+void Flythrough::OnDisable()
+{
+    engine().desktop.directReaders -= 1;
+    RequestCursor(false);
+}
+
 void Flythrough::TurnSun()
 {
     engine::GameObject* light = sun.get();
     if (!light)
         return;
-    const engine::TouchControls& input = engine().input;
+    const engine::DesktopInput& input = engine().desktop;
     engine::Transform& t = light->transform();
     if (input.GetKey("e"))
         t.RotateAround(engine::Vec3::up, kSunTurn);
@@ -59,7 +73,7 @@ void Flythrough::ChangeFieldOfView()
     engine::Camera* cam = mycamera.get();
     if (!cam)
         return;
-    const engine::TouchControls& input = engine().input;
+    const engine::DesktopInput& input = engine().desktop;
     if (input.GetKey("v"))
         cam->fieldOfView -= kFovStep;
     if (input.GetKey("b"))
@@ -70,7 +84,7 @@ void Flythrough::ChangeFieldOfView()
 
 void Flythrough::Move()
 {
-    const engine::TouchControls& input = engine().input;
+    const engine::DesktopInput& input = engine().desktop;
     engine::Transform& t = transform();
     const float v = input.GetAxis("Vertical");
     const float h = input.GetAxis("Horizontal");
@@ -82,6 +96,17 @@ void Flythrough::Move()
         t.setPosition(t.position() + t.up() * (moveSpeed * kRiseFactor));
     if (input.GetKey("left ctrl"))
         t.setPosition(t.position() - t.up() * (moveSpeed * kSinkFactor));
+}
+
+void Flythrough::RequestCursor(bool confined)
+{
+    engine::DesktopInput& desktop = engine().desktop;
+    // Only undo a request this camera made.
+    if (!confined && !cursorConfined_)
+        return;
+    desktop.cursorConfined = confined;
+    desktop.cursorHidden = confined;
+    cursorConfined_ = confined;
 }
 
 void Flythrough::describe(engine::TypeBuilder<Flythrough>& type)

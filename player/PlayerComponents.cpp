@@ -3,13 +3,17 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/registry/ComponentRegistry.h"
+#include "player/BirdWings.h"
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
+#include "player/FootCycle.h"
 #include "player/Grounder.h"
 #include "player/LookAtIKHandler.h"
 #include "player/StateIK.h"
 #include "player/StepTrigger.h"
 #include "player/StepsManager.h"
+#include "player/WaterSplashSound.h"
+#include "player/WindAtSpeed.h"
 #include "player/m_AnimatorExitBool.h"
 #include "player/m_AnimatorSetBool.h"
 
@@ -25,6 +29,10 @@ void PlayerComponents::Register(engine::Engine& engine)
     registry.Add<StateIK>("Kest::StateIK");
     registry.Add<StepTrigger>("StepTrigger");
     registry.Add<StepsManager>("StepsManager");
+    registry.Add<BirdWings>("BirdWings");
+    registry.Add<FootCycle>("FootCycle");
+    registry.Add<WindAtSpeed>("WindAtSpeed");
+    registry.Add<WaterSplashSound>("WaterSplashSound");
     if (engine::AnimationSystem* animation = engine.GetSystem<engine::AnimationSystem>()) {
         animation->behaviours.Add<m_AnimatorSetBool>("m_AnimatorSetBool");
         animation->behaviours.Add<m_AnimatorExitBool>("m_AnimatorExitBool");

@@ -56,6 +56,8 @@ void AudioSource::describe(TypeBuilder<AudioSource>& type)
         .field("volume", &AudioSource::volume)
         .field("pitch", &AudioSource::pitch)
         .field("spatialBlend", &AudioSource::spatialBlend)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("maxDistance", &AudioSource::maxDistance)
         .field("mute", &AudioSource::mute)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake);

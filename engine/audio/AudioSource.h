@@ -26,6 +26,8 @@ public:
     float volume = 1.0f;     // 0..1
     float pitch = 1.0f;      // playback speed factor; 1 = as recorded
     float spatialBlend = 0;  // 0 = 2D, 1 = fully 3D
+    float minDistance = 1.0f;    // metres: a 3D sound is at full volume within this distance
+    float maxDistance = 500.0f;  // metres: and silent beyond this one; it fades as minDistance / distance
     float time = 0.0f;       // playback position of `clip`, seconds; the front-end advances it
     bool mute = false;
     bool loop = false;

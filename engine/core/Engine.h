@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSettings.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/input/DesktopInput.h"
 #include "engine/input/TouchControls.h"
 #include "engine/log/Debug.h"
 #include "engine/random/Random.h"
@@ -31,6 +32,7 @@ class Engine {
 public:
     Time time;
     TouchControls input;
+    DesktopInput desktop;
     AudioSettings audio;
     Random random;
     Debug debug;

@@ -125,10 +125,4 @@ const TouchControls::Switch* TouchControls::FindSwitch(const std::map<std::strin
     return it == map.end() ? nullptr : &it->second;
 }
 
-void TouchControls::SetCursor(CursorLock lock, bool visible)
-{
-    cursorLock_ = lock;
-    cursorVisible_ = visible;
-}
-
 }  // namespace engine

@@ -14,16 +14,6 @@ namespace engine {
 
 class TouchControls {
 public:
-    // How the window is asked to keep the mouse pointer; the front-end applies it (headless there is
-    // no pointer, and the request is only held).
-    enum class CursorLock { None, Confined, Locked };
-
-    // Game side: the pointer's lock and visibility from now on.
-    void SetCursor(CursorLock lock, bool visible);
-    // Front-end side.
-    CursorLock cursorLock() const { return cursorLock_; }
-    bool cursorVisible() const { return cursorVisible_; }
-
     // Front-end side.
     void SetAxis(std::string_view name, float value);
     void PressButton(std::string_view name);   // down for one frame
@@ -66,8 +56,6 @@ private:
     std::map<std::string, Axis, std::less<>> axes_;
     std::map<std::string, Switch, std::less<>> buttons_;
     std::map<std::string, Switch, std::less<>> keys_;
-    CursorLock cursorLock_ = CursorLock::None;
-    bool cursorVisible_ = true;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/event/EventArg.h"
 
@@ -23,6 +24,13 @@ struct OperationInfo {
     std::function<void(Component&, const EventArg&)> invoke;
 };
 
+// A described field as tools read it back: its name and how to write its current value as text
+// (engine/registry/FieldText.h), in the order `describe` lists them.
+struct FieldView {
+    std::string name;
+    std::function<void(const Component&, std::string& out)> appendText;
+};
+
 class ComponentType {
 public:
     using FieldReader = std::function<bool(Component&, const nlohmann::json&, LoadContext&)>;
@@ -33,6 +41,7 @@ public:
     std::function<std::unique_ptr<Component>()> create;
     std::map<std::string, FieldReader, std::less<>> fields;
     std::map<std::string, OperationInfo, std::less<>> operations;
+    std::vector<FieldView> fieldViews;  // every field of `fields`, in describe order
 
     const OperationInfo* FindOperation(std::string_view op) const;
 };

@@ -8,8 +8,11 @@
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/log/DebugLogger.h"
 #include "engine/registry/ComponentRegistry.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Water.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -31,13 +34,16 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<Canvas>("Canvas");
     registry.Add<CanvasGroup>("CanvasGroup");
     registry.Add<Image>("Image");
+    registry.Add<Light>("Light");
     registry.Add<LineRenderer>("LineRenderer");
     registry.Add<MeshRenderer>("MeshRenderer");
     registry.Add<RectTransform>("RectTransform");
+    registry.Add<RenderSettings>("RenderSettings");
     registry.Add<RichText>("RichText");
     registry.Add<Slider>("Slider");
     registry.Add<Text>("Text");
     registry.Add<TweenAnimation>("TweenAnimation");
+    registry.Add<Water>("Water");
     CameraComponents::Register(registry);
     IkComponents::Register(registry);
     ParticleComponents::Register(registry);

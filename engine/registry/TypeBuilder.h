@@ -18,6 +18,7 @@
 
 #include "engine/registry/ComponentType.h"
 #include "engine/registry/FieldCodec.h"
+#include "engine/registry/FieldText.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -115,6 +116,9 @@ public:
         type_.fields[name] = [member](Component& component, const nlohmann::json& value, LoadContext& context) {
             return FieldCodec<F>::Read(value, static_cast<T&>(component).*member, context);
         };
+        type_.fieldViews.push_back({name, [member](const Component& component, std::string& out) {
+                                        FieldText<F>::Append(static_cast<const T&>(component).*member, out);
+                                    }});
         return *this;
     }
 

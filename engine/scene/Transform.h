@@ -7,6 +7,7 @@
 // Writing a local value marks this transform and its descendants stale; a stale transform's
 // descendants are all stale already, so repeated writes stop at once.
 
+#include <utility>
 #include <cstdint>
 
 #include "engine/math/MathTypes.h"
@@ -36,6 +37,27 @@ public:
         Local& operator-=(const V& offset) { return *this = value_ - offset; }
         Local& operator*=(const V& factor) { return *this = value_ * factor; }
         friend bool operator==(const Local& a, const V& b) { return a.value_ == b; }
+        // Arithmetic reads the value, so `localRotation * v` reads as it does on a plain value.
+        template <class U>
+        friend auto operator*(const Local& a, const U& b) -> decltype(std::declval<const V&>() * b)
+        {
+            return a.value_ * b;
+        }
+        template <class U>
+        friend auto operator*(const U& a, const Local& b) -> decltype(a * std::declval<const V&>())
+        {
+            return a * b.value_;
+        }
+        template <class U>
+        friend auto operator+(const Local& a, const U& b) -> decltype(std::declval<const V&>() + b)
+        {
+            return a.value_ + b;
+        }
+        template <class U>
+        friend auto operator-(const Local& a, const U& b) -> decltype(std::declval<const V&>() - b)
+        {
+            return a.value_ - b;
+        }
 
         Local(Transform& owner, const V& initial) : owner_(owner), value_(initial) {}
         Local(const Local&) = delete;

@@ -6,7 +6,7 @@ namespace engine {
 
 void Text::describe(TypeBuilder<Text>& type)
 {
-    type.field("text", &Text::text).field("fontSize", &Text::fontSize);
+    type.field("text", &Text::text).field("fontSize", &Text::fontSize).field("alignment", &Text::alignment);
     type.operation("SetText", &Text::SetText);
 }
 

@@ -13,55 +13,10 @@
 #include <sstream>
 #include <string>
 
-namespace {
+#include "tests/app/QuillmossRun.h"
 
 namespace fs = std::filesystem;
-
-struct Result {
-    int exitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-struct Runner : ::testing::Test {
-    fs::path folder;
-
-    Runner()
-    {
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("qm-runner-" + std::to_string(seed()));
-        fs::create_directories(folder);
-    }
-    ~Runner() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        const fs::path path = folder / name;
-        std::ofstream(path) << text;
-        return path.string();
-    }
-
-    Result Run(const std::string& arguments)
-    {
-        const std::string command = std::string(QM_EXE) + " --content " + QM_CONTENT + " --data-dir " +
-                                    (folder / "data").string() + " " + arguments + " 2>&1";
-        Result result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return result;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            result.output.append(buffer, n);
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
-};
-
-}  // namespace
+using Runner = QuillmossRun;
 
 TEST_F(Runner, TheFirstSceneRunsForTheAskedSecondsAndWatchesPrintEveryNthFrame)
 {
@@ -142,6 +97,7 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
         {"missing script", nullptr, "--headless --script /no/such/file", "quillmoss:"},
         {"relative watch", nullptr, "--headless --watch Canvas", "a scene path starts with '/'"},
         {"unknown scene", nullptr, "--headless --scene Nowhere", "Nowhere.scene.json: cannot be opened", 1},
+        {"recording headless", nullptr, "--headless --record out.jsonl", "a headless run replays it with --script", 2},
     };
     for (const Case& c : cases) {
         std::string arguments = c.arguments ? c.arguments : "";

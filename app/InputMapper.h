@@ -1,0 +1,129 @@
+#pragma once
+// Turns the window's SDL events into the game's input. The default map (README "Playing"):
+//
+//   W A S D or arrows, left stick    axes "Horizontal" / "Vertical"
+//   mouse motion (captured), right stick    look axes "Mouse X" / "Mouse Y"
+//   Space, gamepad A                 button "Jump"
+//   Shift, gamepad B                 button "Run"
+//   E, gamepad Y                     key "E" (flight on and off)
+//   Esc                              frees the mouse; a click in the world captures it again
+//   left click                       presses the widget under it (WidgetPainter::Click); else,
+//                                    a ray from the rendering camera delivers OnMouseDown to the
+//                                    components of the object it hits
+//   window focus lost / gained       the engine's focus events
+//
+// Every key and mouse event also feeds Engine::desktop, raw. While a component reads the desktop
+// directly (DesktopInput::directReaders, the fly-through camera) keyboard and mouse feed only it.
+//
+// Touch-control changes are made once per game frame, in BeforeFrame, as input-script actions (the
+// headless runner's own vocabulary), so a recording of them (Record) replays headless to the same
+// placements. World clicks (OnMouseDown) have no script line and are not recorded.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/InputRecorder.h"
+#include "app/InputScript.h"
+#include "engine/core/Ref.h"
+#include "engine/math/MathTypes.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}  // namespace engine
+
+class InputMapper {
+public:
+    float mouseLookPerPixel = 0.05f;  // look axis units per pixel of mouse motion in one frame
+    float stickDeadZone = 0.2f;       // of a stick's travel; beyond it the value is rescaled to 0..1
+
+    // Every SDL event the window polls.
+    void Handle(const SDL_Event& event);
+    // Once per game frame, before Engine::Frame: latches the desktop input and applies this
+    // frame's touch-control changes, widget clicks, world clicks and focus changes.
+    void BeforeFrame();
+    bool wantsQuit() const { return quit_; }
+    // The window keeps the mouse in relative mode (hidden, confined) while this is true.
+    bool mouseCaptured() const { return captured_; }
+    // Window size in the units of mouse coordinates; 1280 x 720 until a window event says else.
+    void SetWindowSize(engine::Vector2 size) { windowSize_ = size; }
+
+    // Records every applied action to `path` from the next frame on (see InputRecorder); false
+    // with a message when the file cannot be written. StopRecording, or the mapper's end, closes
+    // it after the last frame run, so the mapper must go before the engine it was given.
+    bool Record(const std::string& path, std::string_view scene, std::uint64_t seed, std::string& error);
+    void StopRecording();
+
+    explicit InputMapper(engine::Engine& engine);
+    ~InputMapper();
+    InputMapper(const InputMapper&) = delete;
+    InputMapper& operator=(const InputMapper&) = delete;
+
+private:
+    // A switch fed by the keyboard and the gamepad together.
+    struct Control {
+        bool key = false;
+        bool pad = false;
+        bool keyWentDown = false;  // since the last frame
+        bool padWentDown = false;
+        // `keys` false while a component reads the keyboard directly.
+        bool held(bool keys) const { return pad || (keys && key); }
+        bool wentDown(bool keys) const { return padWentDown || (keys && keyWentDown); }
+    };
+    // What the touch controls were last given, to send only changes.
+    struct Applied {
+        float horizontal = 0.0f;
+        float vertical = 0.0f;
+        float lookX = 0.0f;
+        float lookY = 0.0f;
+        bool jump = false;
+        bool run = false;
+    };
+    enum class Pending { None, Widget, World };
+
+    void HandleKey(const SDL_KeyboardEvent& key, bool down);
+    void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down);
+    void HandleWindow(const SDL_WindowEvent& window);
+    void HandleController(const SDL_Event& event);
+    void SetRole(SDL_Scancode code, bool down);
+    void SetPadButton(std::uint8_t button, bool down);
+    static void SetControl(bool& source, bool& wentDown, bool down);
+    void LoseFocus();
+
+    void ApplyControls();
+    void ApplyButton(const char* name, Control& control, bool keys, bool& applied);
+    void ApplyClick();
+    void Apply(const ScriptAction& action);
+    void ApplyAxis(const char* name, float value, float& applied);
+    void DeliverMouseDown(engine::Vector2 point);
+    float StickValue(std::int16_t raw) const;
+
+    engine::Engine& engine_;
+    std::unique_ptr<InputRecorder> recorder_;
+    std::vector<SDL_GameController*> pads_;  // opened on hot-plug, closed on removal
+    bool padsStarted_ = false;               // this mapper started SDL's game-controller part
+
+    // Keyboard movement keys held, and the sticks in -1..1 (SDL: y grows downward).
+    bool left_ = false, right_ = false, forward_ = false, back_ = false;
+    engine::Vector2 leftStick_{0.0f};
+    engine::Vector2 rightStick_{0.0f};
+    engine::Vector2 mouseMotion_{0.0f};  // pixels while captured, since the last frame
+    Control jump_;
+    Control run_;
+    Control fly_;
+    Applied applied_;
+
+    Pending pendingClick_ = Pending::None;
+    engine::Vector2 clickPoint_{0.0f};
+    int pendingFocus_ = -1;  // -1 none, 0 lost, 1 gained
+    bool captured_ = false;
+    bool confineRequested_ = false;  // the desktop's confine-and-hide request, as last seen
+    bool quit_ = false;
+    engine::Vector2 windowSize_{1280.0f, 720.0f};
+    ScriptAction action_;  // reused, so that applying a change allocates nothing
+};

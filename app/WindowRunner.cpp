@@ -1,0 +1,186 @@
+#include "app/WindowRunner.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "app/GameSession.h"
+#include "app/InputMapper.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Screenshot.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+float MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int WindowRunner::Run(const RunOptions& options)
+{
+    if (!OpenWindow())
+        return kNoWindow;
+    GameSession session;
+    if (!session.Start(options, out_, err_)) {
+        renderer_.Release();
+        return 1;
+    }
+    engine::Engine& engine = session.engine;
+    StartOverlay(engine);
+    audio_.Open(engine.debug);  // without a device the game runs silent (one error line)
+    int exitCode = 0;
+    {
+        InputMapper input(engine);  // goes before the engine: it closes a recording after the last frame
+        if (!options.recordPath.empty()) {
+            std::string error;
+            if (!input.Record(options.recordPath, options.scene, session.seed, error)) {
+                std::fprintf(err_, "quillmoss: %s\n", error.c_str());
+                exitCode = 2;
+            }
+        }
+        if (exitCode == 0)
+            exitCode = Loop(engine, input, options);
+    }
+    audio_.Close();
+    StopOverlay();
+    renderer_.Release();
+    std::fflush(out_);
+    return exitCode;
+}
+
+int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOptions& options)
+{
+    if (!options.screenshotPath.empty()) {
+        // Deterministic content: every game frame runs, whatever the real time; only the last draws.
+        const double seconds = options.seconds ? *options.seconds : kScreenshotSeconds;
+        const long frames = static_cast<long>(std::ceil(seconds / WindowStepper::kFrameSeconds - 1e-9));
+        for (long frame = 1; frame <= frames && !engine.quitRequested() && PollEvents(input); ++frame)
+            RunGameFrames(engine, input, 1);
+        DrawFrame(engine);
+        return TakeScreenshot(options.screenshotPath);
+    }
+    const long limit =
+        options.seconds ? static_cast<long>(std::ceil(*options.seconds / WindowStepper::kFrameSeconds - 1e-9)) : -1;
+    auto last = Clock::now();
+    while (!engine.quitRequested() && !input.wantsQuit() && (limit < 0 || engine.time.frameCount < limit) &&
+           PollEvents(input)) {
+        const auto now = Clock::now();
+        const int steps = stepper_.Advance(std::chrono::duration<double>(now - last).count());
+        last = now;
+        RunGameFrames(engine, input, steps);
+        DrawFrame(engine);
+        window_.Swap();
+    }
+    return 0;
+}
+
+bool WindowRunner::OpenWindow()
+{
+    std::string error;
+    if (!window_.Open("Quillmoss", Window::kDefaultWidth, Window::kDefaultHeight, error)) {
+        std::fprintf(err_, "quillmoss: %s.\nRun with --headless to play without a window.\n", error.c_str());
+        return false;
+    }
+    if (!renderer_.Create(error)) {
+        std::fprintf(err_, "quillmoss: the renderer cannot start on this GL driver: %s\n"
+                           "Run with --headless to play without a window.\n",
+                     error.c_str());
+        return false;
+    }
+    rendererReady_ = true;
+    return true;
+}
+
+void WindowRunner::StartOverlay(engine::Engine& engine)
+{
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the player's files
+    ImGui::StyleColorsDark();
+    painter_.LoadFonts(engine.debug);  // before the GL backend builds its font texture
+    ImGui_ImplSDL2_InitForOpenGL(window_.handle(), window_.context());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    overlayReady_ = true;
+}
+
+void WindowRunner::StopOverlay()
+{
+    if (!overlayReady_)
+        return;
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    overlayReady_ = false;
+}
+
+bool WindowRunner::PollEvents(InputMapper& input)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL2_ProcessEvent(&event);
+        if (event.type == SDL_QUIT)
+            return false;
+        if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+            if (event.key.keysym.sym == SDLK_F11)
+                window_.ToggleFullscreen();
+            if (event.key.keysym.sym == SDLK_F1)
+                inspector_.Toggle();
+        }
+        input.Handle(event);
+    }
+    return true;
+}
+
+void WindowRunner::RunGameFrames(engine::Engine& engine, InputMapper& input, int count)
+{
+    const auto start = Clock::now();
+    for (int i = 0; i < count && !engine.quitRequested(); ++i) {
+        input.BeforeFrame();
+        engine.Frame(WindowStepper::kFrameSeconds);
+    }
+    stats_.gameMs = MillisecondsSince(start);
+    window_.SetMouseCaptured(input.mouseCaptured());
+    audio_.Update(engine);
+}
+
+void WindowRunner::DrawFrame(engine::Engine& engine)
+{
+    const auto start = Clock::now();
+    int width = 0;
+    int height = 0;
+    window_.DrawableSize(width, height);
+    renderer_.Draw(engine, width, height, stats_);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    window_.WindowSize(windowWidth, windowHeight);
+    painter_.Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    if (inspector_.visible())
+        inspector_.Draw(engine, stats_);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    stats_.frameMs = MillisecondsSince(start) + stats_.gameMs;
+}
+
+int WindowRunner::TakeScreenshot(const std::string& path)
+{
+    int width = 0;
+    int height = 0;
+    window_.DrawableSize(width, height);
+    std::string error;
+    if (!engine::Screenshot::Write(path, width, height, error)) {
+        std::fprintf(err_, "quillmoss: screenshot: %s\n", error.c_str());
+        return kScreenshotFailed;
+    }
+    return 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Runs the game in a window: the same game frames of exactly 1/60 s as the headless runner (see
+// WindowStepper for catching up), then one drawn frame: the world (engine/render/Renderer), the
+// widgets and the inspector overlay (F1) through Dear ImGui. F11 toggles fullscreen.
+//
+// With --screenshot FILE the run is deterministic in content: it runs --seconds (default 2) of game
+// frames one after another regardless of real time, draws the last, writes it as PNG and exits 0.
+
+#include <cstdio>
+#include <string>
+
+#include "app/RunOptions.h"
+#include "app/Window.h"
+#include "app/WindowStepper.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/Inspector.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WidgetPainter.h"
+
+class InputMapper;
+
+namespace engine {
+class Engine;
+}
+
+class WindowRunner {
+public:
+    // Exit codes: 0 done, 1 set-up or first scene failed, 3 no window or GL context (with a message
+    // suggesting --headless), 4 the screenshot could not be written.
+    static constexpr int kNoWindow = 3;
+    static constexpr int kScreenshotFailed = 4;
+    static constexpr double kScreenshotSeconds = 2.0;
+
+    int Run(const RunOptions& options);
+
+    explicit WindowRunner(std::FILE* out = stdout, std::FILE* err = stderr) : out_(out), err_(err) {}
+
+private:
+    // False (message printed) when there is no window, GL context or renderer.
+    bool OpenWindow();
+    // Runs game frames and draws until the game, the player or --seconds ends it.
+    int Loop(engine::Engine& engine, InputMapper& input, const RunOptions& options);
+    void StartOverlay(engine::Engine& engine);
+    void StopOverlay();
+    // Polls SDL into the input mapper; false once the window is closed.
+    bool PollEvents(InputMapper& input);
+    void RunGameFrames(engine::Engine& engine, InputMapper& input, int count);
+    void DrawFrame(engine::Engine& engine);
+    int TakeScreenshot(const std::string& path);
+
+    std::FILE* out_;
+    std::FILE* err_;
+    Window window_;
+    engine::Renderer renderer_;
+    engine::WidgetPainter painter_;
+    engine::Inspector inspector_;
+    engine::AudioMixer audio_;
+    WindowStepper stepper_;
+    engine::FrameStats stats_{};
+    bool rendererReady_ = false;
+    bool overlayReady_ = false;
+};

@@ -1,0 +1,100 @@
+// The renderer on the Playground at 1280 x 720: frames per second of the whole drawn frame (one
+// game frame, the world drawn, buffers swapped, vsync off), draw calls, the renderer's own CPU time
+// (scene walk, culling, batching; GL driver time excluded) and heap allocations per steady frame.
+// Needs a display; for the software-GL figures run it under Xvfb:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -s "-screen 0 1280x720x24" build/bench/bench_render
+
+#include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/Window.h"
+#include "bench/AllocationCounter.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+void PlaygroundFrame(benchmark::State& state)
+{
+    Window window;
+    std::string error;
+    if (!window.Open("Quillmoss bench", Window::kDefaultWidth, Window::kDefaultHeight, error)) {
+        state.SkipWithError(("no window: " + error + " (run under xvfb-run)").c_str());
+        return;
+    }
+    SDL_GL_SetSwapInterval(0);
+    engine::Renderer renderer;
+    if (!renderer.Create(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        RunOptions options;
+        options.scene = "Playground";
+        options.seed = 3;
+        options.contentRoot = QM_SOURCE_CONTENT;
+        options.dataDir = "/tmp/quillmoss-bench-render";
+        std::FILE* log = std::tmpfile();
+        GameSession session;
+        if (!session.Start(options, log, stderr)) {
+            state.SkipWithError("the Playground did not load");
+            return;
+        }
+        engine::Engine& engine = session.engine;
+        int width = 0;
+        int height = 0;
+        window.DrawableSize(width, height);
+        engine::FrameStats stats{};
+        // The bird walks with the look stick a little to the side; two seconds settle every cache.
+        engine.input.SetAxis("Vertical", 1.0f);
+        engine.input.SetAxis("Mouse X", 0.2f);
+        for (int i = 0; i < 120; ++i) {
+            engine.Frame(kFrame);
+            renderer.Draw(engine, width, height, stats);
+        }
+        glFinish();
+
+        double renderCpuMs = 0.0;
+        double drawCalls = 0.0;
+        double instances = 0.0;
+        std::uint64_t drawAllocations = 0;
+        const std::uint64_t before = AllocationCounter::count();
+        const auto start = std::chrono::steady_clock::now();
+        for (auto _ : state) {
+            engine.Frame(kFrame);
+            const std::uint64_t beforeDraw = AllocationCounter::count();
+            renderer.Draw(engine, width, height, stats);
+            drawAllocations += AllocationCounter::count() - beforeDraw;
+            window.Swap();
+            renderCpuMs += stats.renderCpuMs;
+            drawCalls += stats.drawCalls;
+            instances += stats.instances;
+        }
+        glFinish();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["fps"] = frames / seconds;
+        state.counters["render_cpu_ms"] = renderCpuMs / frames;
+        state.counters["draw_calls"] = drawCalls / frames;
+        state.counters["instances"] = instances / frames;
+        state.counters["triangles"] = stats.triangles;
+        state.counters["allocations_per_draw"] = static_cast<double>(drawAllocations) / frames;
+        state.counters["allocations_per_frame"] = static_cast<double>(AllocationCounter::count() - before) / frames;
+        std::fclose(log);
+    }
+    renderer.Release();
+}
+
+}  // namespace
+
+BENCHMARK(PlaygroundFrame)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+
+BENCHMARK_MAIN();

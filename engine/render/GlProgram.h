@@ -1,0 +1,30 @@
+#pragma once
+// A linked GLSL program (vertex + fragment shader) and its uniform locations by name. Needs a
+// current GL context; the owner deletes it while the context is still current (Release).
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace engine {
+
+class GlProgram {
+public:
+    GLuint id() const { return id_; }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+
+    // False with the compiler's or linker's message in `error`.
+    bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    void Release();
+
+    GlProgram() = default;
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+private:
+    static GLuint Compile(GLenum stage, const char* source, std::string& error);
+
+    GLuint id_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+// A mesh on the CPU side: triangles over vertices with position, normal, colour and texture
+// coordinates, as the primitives, the model reader and the terrain build it before upload.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/MathTypes.h"
+
+namespace engine {
+
+struct MeshVertex {
+    Vector3 position{0.0f};  // metres, in the mesh's own space
+    Vector3 normal{0.0f, 1.0f, 0.0f};
+    Vector3 color{1.0f};     // linear RGB 0..1; multiplied by the material colour
+    Vector2 uv{0.0f};
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;  // three per triangle
+
+    // Appends `other`, moving its vertices by `placement`.
+    void Append(const MeshData& other, const Matrix4& placement);
+    bool empty() const { return indices.empty(); }
+};
+
+}  // namespace engine

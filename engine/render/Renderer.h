@@ -1,0 +1,161 @@
+#pragma once
+// Draws the loaded scenes with OpenGL 3.3, reading engine state only (game code never calls it):
+// the camera (the active object with Camera + CameraBrain), the first RenderSettings and Light,
+// MeshRenderers, TerrainColliders' height grids, Water, LineRenderers and ParticleSystems.
+//
+// A frame has two halves. Collect walks the scenes, culls against the view, and sorts what is left
+// into batches: every opaque object with the same mesh and texture is one instanced draw call
+// (rocks, trees and grass cost one call each). Its time is FrameStats::renderCpuMs. Submit then
+// issues the GL calls: the sun's shadow map, the sky, the lit batches, water, blended batches,
+// then ribbons and particles. Steady frames allocate nothing: lists keep their capacity.
+//
+// Particles take their colour from a MeshRenderer on the same object (its mesh is then not drawn),
+// else a soft dust colour; they fade out over their lifetime.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GpuMesh.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowMap.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class LineRenderer;
+class MeshRenderer;
+class TerrainCollider;
+class Transform;
+class Water;
+
+class Renderer {
+public:
+    // Needs a current GL 3.3 core context. False with `error` when a program does not build.
+    bool Create(std::string& error);
+    void Release();
+
+    // Draws into the current framebuffer of width x height pixels; fills the renderer's fields of
+    // `stats` (renderCpuMs, drawCalls, instances, triangles).
+    void Draw(Engine& engine, int width, int height, FrameStats& stats);
+
+    // The world matrix the renderer places an object with (the camera and everything drawn).
+    static Matrix4 WorldMatrix(const Transform& transform);
+
+private:
+    struct Item {
+        const GpuMesh* mesh;
+        GLuint texture;
+        bool transparent;
+        bool castShadows;
+        float distance;  // metres from the camera, for blended ordering
+        GpuInstance instance;
+    };
+    struct Batch {
+        const GpuMesh* mesh;
+        GLuint texture;
+        bool transparent;
+        bool castShadows;
+        bool water;         // drawn lit with a sun glint, after the opaque batches
+        std::size_t first;  // into instances_
+        int count;
+    };
+    struct DynamicVertex {
+        Vector3 position;
+        glm::vec4 color;
+        Vector2 uv;
+    };
+    struct DynamicRange {
+        GLenum mode;
+        GLint first;
+        GLsizei count;
+        GLuint texture;
+        bool round;  // particles: soft round sprites
+    };
+    struct TerrainEntry {
+        Ref<TerrainCollider> owner;
+        std::uint64_t revision = 0;
+        std::size_t heightCount = 0;
+        GpuMesh mesh;
+    };
+    struct ViewState {
+        Matrix4 view{1.0f};
+        Matrix4 projection{1.0f};
+        Matrix4 viewProjection{1.0f};
+        Vector3 position{0.0f};
+        Vector3 forward{0.0f, 0.0f, 1.0f};
+        float farClip = 1000.0f;
+        glm::vec4 planes[6];
+    };
+    struct Air {
+        Vector3 skyTop, skyHorizon, fogColor, ambient;
+        float fogStart, fogEnd;
+        Vector3 toSun, sunColor;
+        bool shadows;
+    };
+
+    // --- the CPU half ---
+    void Collect(Engine& engine, float aspect);
+    bool FindCamera(Engine& engine, float aspect);
+    void ReadAir(Engine& engine);
+    void Walk(Engine& engine, GameObject& object);
+    void AddMesh(Engine& engine, const MeshRenderer& renderer, const Transform& transform);
+    void AddTerrain(TerrainCollider& terrain, const Transform& transform);
+    void AddWater(Engine& engine, const Water& water, const Transform& transform);
+    void AddLine(Engine& engine, const LineRenderer& line, const Transform& transform);
+    void AddParticles(Engine& engine, const ParticleSystem& particles, const MeshRenderer* look);
+    void PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color, bool castShadows);
+    bool Visible(const GpuMesh& mesh, const Matrix4& model) const;
+    void BuildBatches();
+    void DropLostTerrains();
+    Matrix4 LightViewProjection() const;
+
+    // --- the GL half ---
+    void Submit(int width, int height, FrameStats& stats);
+    void DrawShadowMap(FrameStats& stats);
+    void DrawSky(FrameStats& stats);
+    void DrawBatches(bool transparent, FrameStats& stats);
+    void DrawWater(FrameStats& stats);
+    void DrawDynamic(FrameStats& stats);
+    void SetLitUniforms(const Matrix4& lightViewProjection);
+    void UploadInstances();
+
+    GlProgram lit_;
+    GlProgram shadow_;
+    GlProgram sky_;
+    GlProgram unlit_;
+    ShadowMap shadowMap_;
+    bool shadowMapReady_ = false;
+    MeshLibrary meshes_;
+    TextureCache textures_;
+    GLuint emptyVao_ = 0;
+    GLuint instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;  // instances the GL buffer holds
+    GLuint dynamicVao_ = 0;
+    GLuint dynamicBuffer_ = 0;
+    std::size_t dynamicCapacity_ = 0;   // vertices the GL buffer holds
+    const GpuMesh* waterMesh_ = nullptr;
+
+    std::unique_ptr<RenderSettings> defaultAir_;  // used when a scene has no RenderSettings
+    ViewState view_;
+    Air air_{};
+    bool haveCamera_ = false;
+    std::vector<Item> items_;
+    std::vector<Batch> batches_;
+    std::vector<GpuInstance> instances_;
+    std::vector<GpuInstance> water_;
+    std::vector<DynamicVertex> dynamic_;
+    std::vector<DynamicRange> dynamicRanges_;
+    std::vector<Particle> particleScratch_;
+    std::vector<std::unique_ptr<TerrainEntry>> terrains_;
+    std::vector<bool> terrainSeen_;
+};
+
+}  // namespace engine

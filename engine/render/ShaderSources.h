@@ -1,0 +1,167 @@
+#pragma once
+// GLSL 3.30 sources of the renderer's programs. Colours are linear; each program writes sRGB-ish
+// output through the same gamma so the sky, the lit world and the ribbons match.
+
+namespace engine::ShaderSources {
+
+// Lit meshes (instanced): sun with a PCF shadow lookup, ambient light from the sky, distance fog.
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUv;
+out vec4 vLight;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iModel) * aNormal;
+    vColor = vec4(aColor, 1.0) * iColor;
+    vUv = aUv;
+    // Normal offset: look the shadow up a little off the surface, so faces do not shadow themselves.
+    vLight = uLightViewProj * vec4(world.xyz + normalize(vNormal) * 0.12, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vLight;
+uniform sampler2D uTexture;
+uniform sampler2DShadow uShadow;
+uniform float uShadowOn;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uSpecular;
+out vec4 fragColor;
+float Shadow(vec3 n) {
+    if (uShadowOn < 0.5) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float bias = 0.0004 + 0.0012 * (1.0 - clamp(dot(n, uToSun), 0.0, 1.0));
+    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
+    float lit = 0.0;
+    lit += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
+    lit += texture(uShadow, vec3(p.xy + vec2( 0.5, -0.5) * texel, p.z - bias));
+    lit += texture(uShadow, vec3(p.xy + vec2(-0.5,  0.5) * texel, p.z - bias));
+    lit += texture(uShadow, vec3(p.xy + vec2( 0.5,  0.5) * texel, p.z - bias));
+    return lit * 0.25;
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 base = vColor * texture(uTexture, vUv);
+    float sun = max(dot(n, uToSun), 0.0) * Shadow(n);
+    vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    vec3 color = base.rgb * (ambient + uSunColor * sun);
+    vec3 toEye = uCameraPosition - vWorld;
+    float distance = length(toEye);
+    if (uSpecular > 0.0) {
+        vec3 h = normalize(uToSun + toEye / distance);
+        color += uSunColor * uSpecular * pow(max(dot(n, h), 0.0), 80.0) * sun;
+    }
+    float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    color = mix(color, uFogColor, fog * fog);
+    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+// Depth only, from the sun, for the shadow map.
+inline constexpr const char* kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 iModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * iModel * vec4(aPosition, 1.0); }
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 330 core
+void main() {}
+)";
+
+// The sky: a full-screen triangle behind everything, the gradient read along each pixel's ray.
+inline constexpr const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 0.9999, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uFogColor;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(far.xyz / far.w - uCameraPosition);
+    float up = clamp(ray.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uTop, pow(up, 0.55));
+    color = mix(uFogColor, color, smoothstep(-0.08, 0.06, ray.y));
+    float toSun = max(dot(ray, uToSun), 0.0);
+    color += uSunColor * (pow(toSun, 900.0) * 3.0 + pow(toSun, 12.0) * 0.18);
+    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+}
+)";
+
+// Unlit, blended geometry built each frame: line ribbons and particle billboards, with fog.
+inline constexpr const char* kUnlitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vWorld = aPosition;
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kUnlitFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uRound;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * texture(uTexture, vUv);
+    if (uRound > 0.5) {
+        float r = length(vUv * 2.0 - 1.0);
+        base.a *= clamp((1.0 - r) * 4.0, 0.0, 1.0);
+    }
+    float distance = length(uCameraPosition - vWorld);
+    float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    vec3 color = mix(base.rgb, uFogColor, fog * fog);
+    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+}  // namespace engine::ShaderSources

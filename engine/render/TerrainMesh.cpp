@@ -1,0 +1,79 @@
+#include "engine/render/TerrainMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// A small repeatable wobble per cell, so neighbouring faces do not look painted with one brush.
+float CellNoise(int x, int z)
+{
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(z) * 19349663u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>(h & 0xffffu) / 65535.0f;
+}
+
+void AddTriangle(MeshData& mesh, Vector3 a, Vector3 b, Vector3 c, float low, float high, float variation)
+{
+    Vector3 normal = glm::normalize(glm::cross(b - a, c - a));
+    if (normal.y < 0.0f)
+        normal = -normal;
+    const float height = (a.y + b.y + c.y) / 3.0f;
+    const Vector3 colour = TerrainMesh::GroundColor(height, low, high, normal.y, variation);
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (const Vector3& p : {a, b, c})
+        mesh.vertices.push_back({p, normal, colour, Vector2(p.x, p.z) * 0.25f});
+    for (std::uint32_t i = 0; i < 3; ++i)
+        mesh.indices.push_back(base + i);
+}
+
+}  // namespace
+
+MeshData TerrainMesh::Build(const TerrainData& data)
+{
+    MeshData mesh;
+    if (!data.IsValid())
+        return mesh;
+    const int n = data.resolution;
+    const auto [lowIt, highIt] = std::minmax_element(data.heights.begin(), data.heights.end());
+    const float low = *lowIt;
+    const float high = *highIt;
+    const float dx = data.width / static_cast<float>(n - 1);
+    const float dz = data.length / static_cast<float>(n - 1);
+    auto at = [&](int x, int z) {
+        return Vector3(static_cast<float>(x) * dx, data.GetHeight(x, z), static_cast<float>(z) * dz);
+    };
+    mesh.vertices.reserve(static_cast<std::size_t>((n - 1) * (n - 1) * 6));
+    mesh.indices.reserve(mesh.vertices.capacity());
+    for (int z = 0; z + 1 < n; ++z) {
+        for (int x = 0; x + 1 < n; ++x) {
+            // Split along the diagonal from (x + 1, z) to (x, z + 1), as the collider does.
+            const float variation = CellNoise(x, z);
+            AddTriangle(mesh, at(x, z), at(x, z + 1), at(x + 1, z), low, high, variation);
+            AddTriangle(mesh, at(x + 1, z), at(x, z + 1), at(x + 1, z + 1), low, high, variation);
+        }
+    }
+    return mesh;
+}
+
+Vector3 TerrainMesh::GroundColor(float height, float low, float high, float upness, float variation)
+{
+    const Vector3 grass(0.24f, 0.42f, 0.14f);
+    const Vector3 lush(0.16f, 0.34f, 0.10f);
+    const Vector3 rock(0.38f, 0.36f, 0.33f);
+    const Vector3 snow(0.90f, 0.92f, 0.95f);
+    const float range = std::max(high - low, 1e-3f);
+    const float t = (height - low) / range;
+    Vector3 colour = glm::mix(lush, grass, 0.6f + 0.15f * variation);
+    // Faces steeper than about 35 degrees show rock; fully rock past about 50.
+    const float steep = std::clamp((0.82f - upness) / 0.18f, 0.0f, 1.0f);
+    colour = glm::mix(colour, rock * (0.9f + 0.2f * variation), steep);
+    // Snow caps only ranges tall enough to be mountains.
+    if (range > 40.0f && t > 0.8f)
+        colour = glm::mix(colour, snow, std::clamp((t - 0.8f) / 0.08f, 0.0f, 1.0f) * (1.0f - 0.6f * steep));
+    return colour;
+}
+
+}  // namespace engine

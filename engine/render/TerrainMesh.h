@@ -1,0 +1,18 @@
+#pragma once
+// Builds the visible surface of a terrain height grid: the collider's triangles, flat-shaded,
+// coloured by height and slope (grass, rock on steep faces, snow near the top of high ranges).
+// Positions are metres from the grid's origin corner.
+
+#include "engine/physics/TerrainData.h"
+#include "engine/render/MeshData.h"
+
+namespace engine {
+
+class TerrainMesh {
+public:
+    static MeshData Build(const TerrainData& data);
+    // The colour of ground at `height` metres with a surface normal whose y is `upness` (1 level).
+    static Vector3 GroundColor(float height, float low, float high, float upness, float variation);
+};
+
+}  // namespace engine

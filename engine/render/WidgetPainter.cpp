@@ -1,0 +1,389 @@
+#include "engine/render/WidgetPainter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Debug.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kWidgetFontPixels = 40.0f;    // rasterised size of the widget fonts; drawn scaled
+constexpr float kInspectorFontPixels = 16.0f;
+constexpr float kVisibleAlpha = 0.002f;       // below this a widget neither draws nor catches clicks
+const Vector3 kButtonColour{0.91f, 0.55f, 0.18f};  // a warm amber when the button has no Image
+const Vector3 kDisabledColour{0.55f, 0.55f, 0.55f};
+const Vector3 kTrackColour{0.12f, 0.13f, 0.16f};
+const Vector3 kSliderFillColour{0.36f, 0.74f, 0.42f};
+
+ImU32 Colour(const Vector3& rgb, float alpha)
+{
+    auto channel = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    return IM_COL32(channel(rgb.x), channel(rgb.y), channel(rgb.z), channel(alpha));
+}
+
+Vector3 Shade(const Vector3& rgb, float factor)
+{
+    return factor >= 1.0f ? rgb + (Vector3(1.0f) - rgb) * (factor - 1.0f) : rgb * factor;
+}
+
+std::uint32_t ReadBigEndian(const unsigned char* at, int bytes)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | at[i];
+    return value;
+}
+
+// Reads a TrueType file and checks its table directory: every table inside the file and the tables
+// a glyph rasteriser needs present. Empty `error` on success; the data is then ImGui-owned memory.
+void* ReadFont(const std::string& path, int& size, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot be opened";
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::uint32_t version = bytes.size() >= 12 ? ReadBigEndian(bytes.data(), 4) : 0;
+    if (version != 0x00010000u && version != 0x74727565u /* 'true' */) {
+        error = bytes.empty() ? "is empty" : "is not a TrueType font";
+        return nullptr;
+    }
+    const std::uint32_t tables = ReadBigEndian(bytes.data() + 4, 2);
+    if (12 + tables * 16 > bytes.size()) {
+        error = "is truncated (its table directory ends past the end of the file)";
+        return nullptr;
+    }
+    int found = 0;
+    const char* needed[] = {"cmap", "head", "hhea", "hmtx", "loca", "glyf", "maxp"};
+    for (std::uint32_t i = 0; i < tables; ++i) {
+        const unsigned char* record = bytes.data() + 12 + i * 16;
+        const std::uint64_t offset = ReadBigEndian(record + 8, 4);
+        const std::uint64_t length = ReadBigEndian(record + 12, 4);
+        const std::string tag(reinterpret_cast<const char*>(record), 4);
+        if (offset + length > bytes.size()) {
+            error = "is truncated (table '" + tag + "' ends past the end of the file)";
+            return nullptr;
+        }
+        found += std::count(std::begin(needed), std::end(needed), tag) > 0 ? 1 : 0;
+    }
+    if (found != static_cast<int>(std::size(needed))) {
+        error = "is malformed (a glyph table is missing)";
+        return nullptr;
+    }
+    size = static_cast<int>(bytes.size());
+    void* data = ImGui::MemAlloc(bytes.size());
+    std::memcpy(data, bytes.data(), bytes.size());
+    return data;
+}
+
+ImFont* AddFont(ImFontAtlas& atlas, const std::string& path, float pixels, Debug& debug)
+{
+    int size = 0;
+    std::string error;
+    void* data = ReadFont(path, size, error);
+    if (!data) {
+        debug.LogError("font " + path + " " + error + "; using the built-in font");
+        return nullptr;
+    }
+    ImFontConfig config;
+    config.OversampleH = pixels >= kWidgetFontPixels ? 1 : 2;
+    config.OversampleV = 1;
+    return atlas.AddFontFromMemoryTTF(data, size, pixels, &config);  // the atlas frees `data`
+}
+
+}  // namespace
+
+bool WidgetPainter::LoadFonts(Debug& debug)
+{
+    return LoadFonts(debug, kRegularFontFile, kBoldFontFile);
+}
+
+bool WidgetPainter::LoadFonts(Debug& debug, const std::string& regularFile, const std::string& boldFile)
+{
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas& atlas = *io.Fonts;
+    atlas.Clear();
+    ImFont* small = AddFont(atlas, regularFile, kInspectorFontPixels, debug);
+    regular_ = small ? AddFont(atlas, regularFile, kWidgetFontPixels, debug) : nullptr;
+    bold_ = AddFont(atlas, boldFile, kWidgetFontPixels, debug);
+    bool ok = small && regular_ && bold_;
+    if (!atlas.Build()) {
+        debug.LogError("font " + regularFile + " cannot be rasterised; using the built-in font");
+        atlas.Clear();
+        small = regular_ = bold_ = nullptr;
+        ok = false;
+    }
+    if (!small) {
+        atlas.Clear();
+        small = atlas.AddFontDefault();
+        atlas.Build();
+    }
+    io.FontDefault = small;
+    // A missing bold face falls back to the regular one, a missing regular face to the built-in one.
+    if (!regular_)
+        regular_ = small;
+    if (!bold_)
+        bold_ = regular_;
+    return ok;
+}
+
+void WidgetPainter::Draw(Engine& engine, Vector2 screenSize)
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    list_ = ImGui::GetBackgroundDrawList();
+    const Vector2 mouse(io.MousePos.x, io.MousePos.y);
+    SortedCanvases(engine, canvases_);
+    hovered_ = ImGui::IsMousePosValid() ? HitIn(canvases_, mouse, screenSize).button : nullptr;
+    mouseHeld_ = io.MouseDown[0];
+    for (const Canvas* canvas : canvases_)
+        DrawTree(canvas->gameObject(), *canvas, Group{}, screenSize);
+    list_ = nullptr;
+}
+
+WidgetPainter::Hit WidgetPainter::HitTest(const Engine& engine, Vector2 point, Vector2 screenSize)
+{
+    // Once per click: a list of its own is fine here.
+    std::vector<Canvas*> canvases;
+    SortedCanvases(engine, canvases);
+    return HitIn(canvases, point, screenSize);
+}
+
+bool WidgetPainter::Click(Engine& engine, Vector2 point, Vector2 screenSize)
+{
+    const Hit hit = HitTest(engine, point, screenSize);
+    if (hit.button)
+        hit.button->Press();
+    return hit.widget != nullptr;
+}
+
+// --- helpers ---
+
+WidgetPainter::Hit WidgetPainter::HitIn(const std::vector<Canvas*>& canvases, Vector2 point, Vector2 screenSize)
+{
+    Hit hit;
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if (HitTree((*it)->gameObject(), **it, Group{}, point, screenSize, hit))
+            return hit;
+    }
+    return hit;
+}
+
+void WidgetPainter::SortedCanvases(const Engine& engine, std::vector<Canvas*>& out)
+{
+    out.clear();
+    engine.FindObjectsOfType(out);
+    out.erase(std::remove_if(out.begin(), out.end(), [](const Canvas* c) { return !c->enabled(); }), out.end());
+    // Insertion sort: stable (scene order among equals) and without the buffer std::stable_sort takes.
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        Canvas* canvas = out[i];
+        std::size_t j = i;
+        for (; j > 0 && out[j - 1]->sortingOrder > canvas->sortingOrder; --j)
+            out[j] = out[j - 1];
+        out[j] = canvas;
+    }
+}
+
+WidgetPainter::Group WidgetPainter::Enter(const GameObject& object, Group group)
+{
+    if (const auto* g = object.GetComponent<CanvasGroup>(); g && g->enabled()) {
+        group.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+        group.interactable = group.interactable && g->interactable;
+        group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
+    }
+    return group;
+}
+
+bool WidgetPainter::CatchesClicks(const GameObject& object)
+{
+    auto enabled = [](const auto* c) { return c && c->enabled(); };
+    return enabled(object.GetComponent<Button>()) || enabled(object.GetComponent<Image>()) ||
+           enabled(object.GetComponent<Slider>());
+}
+
+bool WidgetPainter::HitTree(GameObject& object, const Canvas& canvas, Group group, Vector2 point,
+                            Vector2 screenSize, Hit& hit)
+{
+    if (!object.activeInHierarchy())
+        return false;
+    if (&object != &canvas.gameObject() && object.GetComponent<Canvas>())
+        return false;  // a nested canvas is tested on its own
+    group = Enter(object, group);
+    if (group.alpha < kVisibleAlpha || !group.blocksRaycasts)
+        return false;
+    // Children draw over their parent: they are tested first, the last drawn first.
+    for (int i = object.childCount() - 1; i >= 0; --i) {
+        if (HitTree(object.GetChild(i), canvas, group, point, screenSize, hit))
+            return true;
+    }
+    if (&object == &canvas.gameObject() || !CatchesClicks(object))
+        return false;
+    if (!RectTransform::ScreenRect(object, screenSize).Contains(point))
+        return false;
+    hit.widget = &object;
+    Button* button = object.GetComponent<Button>();
+    hit.button = button && button->enabled() ? button : nullptr;
+    return true;
+}
+
+void WidgetPainter::DrawTree(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize)
+{
+    if (!object.activeInHierarchy())
+        return;
+    if (&object != &canvas.gameObject() && object.GetComponent<Canvas>())
+        return;
+    group = Enter(object, group);
+    if (group.alpha < kVisibleAlpha)
+        return;
+    if (&object != &canvas.gameObject())
+        DrawWidgets(object, group, RectTransform::ScreenRect(object, screenSize), canvas.ScaleFor(screenSize));
+    for (int i = 0; i < object.childCount(); ++i)
+        DrawTree(object.GetChild(i), canvas, group, screenSize);
+}
+
+void WidgetPainter::DrawWidgets(const GameObject& object, Group group, const Rect& rect, float scale)
+{
+    const ImVec2 min(rect.min.x, rect.min.y);
+    const ImVec2 max(rect.max.x, rect.max.y);
+    const Image* image = object.GetComponent<Image>();
+    if (const Button* button = object.GetComponent<Button>(); button && button->enabled()) {
+        DrawButton(object, *button, group, rect, scale);
+    } else if (image && image->enabled()) {
+        const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
+        const ImVec2 fillMax(min.x + (max.x - min.x) * fill, max.y);
+        list_->AddRectFilled(min, fillMax, Colour(image->color, image->colorAlpha * group.alpha));
+    }
+    if (const Slider* slider = object.GetComponent<Slider>(); slider && slider->enabled()) {
+        const float range = slider->maxValue - slider->minValue;
+        const float t = range > 0.0f ? std::clamp((slider->value() - slider->minValue) / range, 0.0f, 1.0f) : 0.0f;
+        const float height = max.y - min.y;
+        const float rounding = height * 0.5f;
+        const bool live = slider->interactable && group.interactable;
+        const ImVec2 fillMax(min.x + (max.x - min.x) * t, max.y);
+        list_->AddRectFilled(min, max, Colour(kTrackColour, 0.85f * group.alpha), rounding);
+        list_->AddRectFilled(min, fillMax, Colour(live ? kSliderFillColour : kDisabledColour, group.alpha), rounding);
+        list_->AddCircleFilled(ImVec2(fillMax.x, (min.y + max.y) * 0.5f), height * 0.65f,
+                               Colour(Vector3(0.96f), group.alpha));
+    }
+    if (const Text* text = object.GetComponent<Text>(); text && text->enabled())
+        DrawText(object, group, rect, scale);
+}
+
+void WidgetPainter::DrawButton(const GameObject& object, const Button& button, Group group, const Rect& rect,
+                               float scale)
+{
+    const Image* image = object.GetComponent<Image>();
+    const bool withImage = image && image->enabled();
+    const Vector3 base = withImage ? image->color : kButtonColour;
+    const float alpha = (withImage ? image->colorAlpha : 1.0f) * group.alpha;
+    const bool pressable = button.interactable && group.interactable;
+    const bool hovered = pressable && hovered_ == &button;
+    const bool held = hovered && mouseHeld_;
+
+    Vector3 fill = pressable ? base : kDisabledColour;
+    if (held)
+        fill = Shade(fill, 0.75f);
+    else if (hovered)
+        fill = Shade(fill, 1.18f);
+    const float height = rect.max.y - rect.min.y;
+    const float rounding = std::min(12.0f * scale, height * 0.5f);
+    const float drop = std::max(1.0f, 4.0f * scale);  // the button's thickness below its face
+    const float push = held ? drop * 0.75f : 0.0f;
+    const ImVec2 min(rect.min.x, rect.min.y + push);
+    const ImVec2 max(rect.max.x, rect.max.y - drop + push);
+    list_->AddRectFilled(ImVec2(rect.min.x, rect.min.y + drop), ImVec2(rect.max.x, rect.max.y),
+                         Colour(Shade(fill, 0.55f), alpha * (pressable ? 1.0f : 0.6f)), rounding);
+    list_->AddRectFilled(min, max, Colour(fill, alpha * (pressable ? 1.0f : 0.6f)), rounding);
+    // A soft highlight across the top half, and a thin rim.
+    list_->AddRectFilled(min, ImVec2(max.x, min.y + (max.y - min.y) * 0.5f),
+                         Colour(Vector3(1.0f), 0.16f * alpha), rounding, ImDrawFlags_RoundCornersTop);
+    list_->AddRect(min, max, Colour(Shade(fill, 0.6f), alpha), rounding, 0, std::max(1.0f, 1.5f * scale));
+}
+
+void WidgetPainter::DrawText(const GameObject& object, Group group, const Rect& rect, float scale)
+{
+    const Text& label = *object.GetComponent<Text>();
+    const char* text = PlainText(label.text);
+    const char* end = text + plain_.size();
+    if (text == end)
+        return;
+    // Bold on buttons, and for a label that is bold as a whole ("<b>Title</b>").
+    bool bold = label.text.rfind("<b>", 0) == 0;
+    for (const GameObject* at = &object; at && !bold; at = at->parent())
+        bold = at->GetComponent<Button>() != nullptr;
+    ImFont* font = bold ? bold_ : regular_;
+    if (!font)
+        font = ImGui::GetFont();
+    const float size = std::max(1.0f, label.fontSize * scale);
+    const float width = std::max(1.0f, rect.max.x - rect.min.x);
+    const float fontScale = size / font->FontSize;
+
+    const int column = static_cast<int>(label.alignment) % 3;  // 0 left, 1 centre, 2 right
+    const int row = static_cast<int>(label.alignment) / 3;     // 0 upper, 1 middle, 2 lower
+    const float blockHeight = font->CalcTextSizeA(size, width, width, text, end).y;
+    float y = rect.min.y;
+    if (row == 1)
+        y = (rect.min.y + rect.max.y - blockHeight) * 0.5f;
+    else if (row == 2)
+        y = rect.max.y - blockHeight;
+    const ImU32 colour = Colour(Vector3(1.0f), group.alpha);
+    const ImU32 shadow = Colour(Vector3(0.0f), 0.55f * group.alpha);
+    const float offset = std::max(1.0f, size * 0.06f);
+    // Line by line, so that each line is placed by the alignment on its own.
+    for (const char* line = text; line < end;) {
+        const char* lineEnd = font->CalcWordWrapPositionA(fontScale, line, end, width);
+        if (lineEnd == line)
+            lineEnd = line + 1;  // a glyph wider than the rectangle still moves on
+        const char* newline = static_cast<const char*>(std::memchr(line, '\n', static_cast<std::size_t>(lineEnd - line)));
+        const char* drawEnd = newline ? newline : lineEnd;
+        const float lineWidth = font->CalcTextSizeA(size, FLT_MAX, 0.0f, line, drawEnd).x;
+        float x = rect.min.x;
+        if (column == 1)
+            x = (rect.min.x + rect.max.x - lineWidth) * 0.5f;
+        else if (column == 2)
+            x = rect.max.x - lineWidth;
+        list_->AddText(font, size, ImVec2(x + offset, y + offset), shadow, line, drawEnd);
+        list_->AddText(font, size, ImVec2(x, y), colour, line, drawEnd);
+        y += size;
+        line = newline ? newline + 1 : lineEnd;
+        while (!newline && line < end && *line == ' ')
+            ++line;  // a wrapped line does not start with the space it broke at
+    }
+}
+
+const char* WidgetPainter::PlainText(const std::string& text)
+{
+    // Rich-text tags (<b>, </color>, <size=30>...) are left out; a '<' that opens no tag stays.
+    plain_.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            const std::size_t close = text.find('>', i);
+            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            if (close != std::string::npos && (next == '/' || std::isalpha(static_cast<unsigned char>(next)))) {
+                i = close;
+                continue;
+            }
+        }
+        plain_.push_back(text[i]);
+    }
+    return plain_.c_str();
+}
+
+}  // namespace engine

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/InputMapper.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/registry/TypeBuilder.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+// Counts the mouse presses and focus changes its object receives.
+class Clickable : public engine::Component {
+public:
+    int presses = 0;
+    std::vector<bool> focus;
+
+    void OnMouseDown() override { ++presses; }
+    void OnApplicationFocus(bool focused) override { focus.push_back(focused); }
+    static void describe(engine::TypeBuilder<Clickable>&) {}
+};
+
+SDL_Event Key(SDL_Scancode code, bool down, bool repeat = false)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(code);  // named by its scancode, as SDL does with no keymap
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event Motion(int dx, int dy)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+
+SDL_Event Click(int x, int y, bool down = true)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Stick(SDL_GameControllerAxis axis, int value)
+{
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = static_cast<std::uint8_t>(axis);
+    e.caxis.value = static_cast<std::int16_t>(value);
+    return e;
+}
+
+SDL_Event Pad(SDL_GameControllerButton button, bool down)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = static_cast<std::uint8_t>(button);
+    return e;
+}
+
+SDL_Event Window(SDL_WindowEventID id)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<std::uint8_t>(id);
+    return e;
+}
+
+// A camera 10 m behind a 2 m box that takes mouse presses, and a button in the window's top-left
+// corner that deactivates /Flag.
+struct Mapper : ::testing::Test {
+    TestWorld world;
+    engine::Engine& engine = world.engine;
+    InputMapper mapper{engine};
+    Clickable* box = nullptr;
+
+    Mapper()
+    {
+        engine.registry.Add<Clickable>("Clickable");
+        engine.AddSystem<engine::PhysicsWorld>();
+        const bool loaded = world.Load("Field", R"({"objects": [
+          {"name": "Eye", "transform": {"position": [0, 1, -10]}, "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]},
+          {"name": "Box", "transform": {"position": [0, 1, 0]}, "components": [{"type": "BoxCollider", "fields": {"size": [2, 2, 2]}},
+            {"type": "Clickable"}]},
+          {"name": "Flag"},
+          {"name": "HUD", "components": [{"type": "Canvas"}], "children": [{"name": "Menu", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "offsetMin": [0, 0], "offsetMax": [200, 100]}},
+            {"type": "Button", "fields": {"onClick": [{"target": "/Flag", "call": "SetActive", "arg": false}]}}]}]}]})");
+        EXPECT_TRUE(loaded) << world.lastError;
+        box = world.Find("/Box")->GetComponent<Clickable>();
+        Frames(3);  // a physics step places the box
+    }
+    void Send(const std::vector<SDL_Event>& events)
+    {
+        for (const SDL_Event& e : events)
+            mapper.Handle(e);
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            mapper.BeforeFrame();
+            engine.Frame(1.0 / 60.0);
+        }
+    }
+    float Axis(const char* name) const { return engine.input.GetAxisRaw(name); }
+};
+
+struct AxisCase {
+    const char* what;
+    std::vector<SDL_Event> events;
+    float horizontal;
+    float vertical;
+};
+
+void PrintTo(const AxisCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class MapperAxes : public Mapper, public ::testing::WithParamInterface<AxisCase> {};
+
+TEST_P(MapperAxes, KeysAndTheLeftStickFeedTheMovementAxes)
+{
+    const AxisCase& c = GetParam();
+    Send(c.events);
+    Frames(1);
+    EXPECT_FLOAT_EQ(Axis("Horizontal"), c.horizontal);
+    EXPECT_FLOAT_EQ(Axis("Vertical"), c.vertical);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefaultMap, MapperAxes,
+    ::testing::Values(
+        AxisCase{"W", {Key(SDL_SCANCODE_W, true)}, 0, 1},
+        AxisCase{"up arrow and left arrow", {Key(SDL_SCANCODE_UP, true), Key(SDL_SCANCODE_LEFT, true)}, -1, 1},
+        AxisCase{"S and D", {Key(SDL_SCANCODE_S, true), Key(SDL_SCANCODE_D, true)}, 1, -1},
+        AxisCase{"W and S cancel", {Key(SDL_SCANCODE_W, true), Key(SDL_SCANCODE_S, true)}, 0, 0},
+        AxisCase{"W pressed and let go", {Key(SDL_SCANCODE_W, true), Key(SDL_SCANCODE_W, false)}, 0, 0},
+        AxisCase{"left stick pushed forward (SDL's y grows down)", {Stick(SDL_CONTROLLER_AXIS_LEFTY, -32768)}, 0, 1},
+        AxisCase{"left stick right", {Stick(SDL_CONTROLLER_AXIS_LEFTX, 32767)}, 1, 0},
+        AxisCase{"left stick half way past the dead zone", {Stick(SDL_CONTROLLER_AXIS_LEFTX, 19660)}, 0.5f, 0},
+        AxisCase{"left stick in its dead zone", {Stick(SDL_CONTROLLER_AXIS_LEFTX, 6000)}, 0, 0},
+        AxisCase{"stick and key add up and clamp", {Stick(SDL_CONTROLLER_AXIS_LEFTX, 32767), Key(SDL_SCANCODE_D, true)}, 1, 0}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
+
+TEST_F(Mapper, SpaceOrAJumpsShiftOrBRunsAndEOrYIsTheFlyKey)
+{
+    struct Case {
+        const char* what;
+        SDL_Event down;
+        SDL_Event up;
+        bool key;  // a key of the touch controls rather than a button
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Space", Key(SDL_SCANCODE_SPACE, true), Key(SDL_SCANCODE_SPACE, false), false, "Jump"},
+        {"gamepad A", Pad(SDL_CONTROLLER_BUTTON_A, true), Pad(SDL_CONTROLLER_BUTTON_A, false), false, "Jump"},
+        {"left Shift", Key(SDL_SCANCODE_LSHIFT, true), Key(SDL_SCANCODE_LSHIFT, false), false, "Run"},
+        {"right Shift", Key(SDL_SCANCODE_RSHIFT, true), Key(SDL_SCANCODE_RSHIFT, false), false, "Run"},
+        {"gamepad B", Pad(SDL_CONTROLLER_BUTTON_B, true), Pad(SDL_CONTROLLER_BUTTON_B, false), false, "Run"},
+        {"E", Key(SDL_SCANCODE_E, true), Key(SDL_SCANCODE_E, false), true, "E"},
+        {"gamepad Y", Pad(SDL_CONTROLLER_BUTTON_Y, true), Pad(SDL_CONTROLLER_BUTTON_Y, false), true, "E"},
+    };
+    const engine::TouchControls& input = engine.input;
+    auto down = [&](const Case& c) { return c.key ? input.GetKeyDown(c.name) : input.GetButtonDown(c.name); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Send({c.down});
+        Frames(1);
+        EXPECT_TRUE(down(c));
+        Send({c.down, c.down});  // held, with the keyboard's repeats: no second press
+        Frames(1);
+        EXPECT_FALSE(down(c));
+        Send({c.up});
+        Frames(1);
+        EXPECT_FALSE(down(c));
+        Send({c.down, c.up});  // a tap between two frames still presses once
+        Frames(1);
+        EXPECT_TRUE(down(c));
+        Frames(1);
+        EXPECT_FALSE(down(c));
+    }
+}
+
+TEST_F(Mapper, TheMouseLooksOnlyWhileCapturedAndEscFreesIt)
+{
+    Send({Motion(10, -4)});
+    Frames(1);
+    EXPECT_FALSE(mapper.mouseCaptured());
+    EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f);
+
+    Send({Click(1000, 600), Click(1000, 600, false)});  // the world, not the button: captures
+    Frames(1);
+    ASSERT_TRUE(mapper.mouseCaptured());
+    Send({Motion(6, -2), Motion(4, -2)});
+    Frames(1);
+    EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.5f);  // 10 pixels at 0.05 a pixel
+    EXPECT_FLOAT_EQ(Axis("Mouse Y"), 0.2f);  // up is positive
+    Frames(1);
+    EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f);  // no motion this frame
+
+    Send({Stick(SDL_CONTROLLER_AXIS_RIGHTX, 32767)});
+    Frames(1);
+    EXPECT_FLOAT_EQ(Axis("Mouse X"), 1.0f);  // the right stick looks too
+    Send({Stick(SDL_CONTROLLER_AXIS_RIGHTX, 0), Key(SDL_SCANCODE_ESCAPE, true), Motion(10, 0)});
+    Frames(1);
+    EXPECT_FALSE(mapper.mouseCaptured());
+    EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f);
+}
+
+TEST_F(Mapper, AClickPressesTheButtonUnderItOrDeliversOnMouseDownToTheColliderUnderIt)
+{
+    Send({Click(100, 50)});
+    Frames(1);
+    EXPECT_FALSE(world.Find("/Flag")->activeSelf());  // the button was pressed
+    EXPECT_FALSE(mapper.mouseCaptured());
+    EXPECT_EQ(box->presses, 0);
+
+    Send({Click(900, 600)});  // beside the box: captures, hits nothing
+    Frames(1);
+    EXPECT_TRUE(mapper.mouseCaptured());
+    EXPECT_EQ(box->presses, 0);
+
+    Send({Key(SDL_SCANCODE_ESCAPE, true), Click(640, 360)});  // free again: the box is in the middle
+    Frames(1);
+    EXPECT_EQ(box->presses, 1);
+    Send({Click(50, 700)});  // captured now: a click aims at the middle, wherever the hidden cursor is
+    Frames(1);
+    EXPECT_EQ(box->presses, 2);
+}
+
+TEST_F(Mapper, LosingFocusLetsGoOfKeysAndDeliversTheFocusEvents)
+{
+    Send({Key(SDL_SCANCODE_W, true), Click(1000, 600)});
+    Frames(1);
+    ASSERT_FLOAT_EQ(Axis("Vertical"), 1.0f);
+    Send({Window(SDL_WINDOWEVENT_FOCUS_LOST)});
+    Frames(1);
+    EXPECT_FLOAT_EQ(Axis("Vertical"), 0.0f);
+    EXPECT_FALSE(mapper.mouseCaptured());
+    Send({Window(SDL_WINDOWEVENT_FOCUS_GAINED)});
+    Frames(1);
+    EXPECT_EQ(box->focus, (std::vector<bool>{false, true}));
+}
+
+TEST_F(Mapper, WhileAComponentReadsTheDesktopDirectlyKeysAndMouseLeaveTheTouchControlsAlone)
+{
+    engine.desktop.directReaders = 1;
+    engine.desktop.cursorConfined = engine.desktop.cursorHidden = true;
+    Send({Key(SDL_SCANCODE_W, true), Key(SDL_SCANCODE_SPACE, true), Stick(SDL_CONTROLLER_AXIS_LEFTX, 32767)});
+    Frames(1);
+    EXPECT_TRUE(mapper.mouseCaptured());  // the component's request
+    EXPECT_TRUE(engine.desktop.GetKey("w"));
+    EXPECT_TRUE(engine.desktop.GetKey("space"));
+    EXPECT_FLOAT_EQ(Axis("Vertical"), 0.0f);
+    EXPECT_FALSE(engine.input.GetButton("Jump"));
+    EXPECT_FLOAT_EQ(Axis("Horizontal"), 1.0f);  // the gamepad still drives the bird
+
+    engine.desktop.directReaders = 0;
+    engine.desktop.cursorConfined = engine.desktop.cursorHidden = false;
+    Frames(1);
+    EXPECT_FALSE(mapper.mouseCaptured());
+    EXPECT_FLOAT_EQ(Axis("Vertical"), 1.0f);  // W is still held
+}
+
+TEST_F(Mapper, ClosingTheWindowAsksToQuit)
+{
+    EXPECT_FALSE(mapper.wantsQuit());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    mapper.Handle(quit);
+    EXPECT_TRUE(mapper.wantsQuit());
+}
+
+}  // namespace

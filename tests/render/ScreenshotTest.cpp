@@ -1,0 +1,252 @@
+// The window end to end: quillmoss --screenshot under a private Xvfb with Mesa's software GL, the
+// PNG read back and looked at; and the runs that must not open a window.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "tests/render/Picture.h"
+#include "tests/render/XvfbDisplay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+
+    int LinesWith(const std::string& text) const
+    {
+        std::istringstream lines(output);
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        return count;
+    }
+};
+
+class QuillmossWindow : public ::testing::Test {
+protected:
+    fs::path folder;
+
+    QuillmossWindow()
+    {
+        std::random_device seed;
+        folder = fs::temp_directory_path() / ("qm-render-" + std::to_string(seed()));
+        fs::create_directories(folder);
+    }
+    ~QuillmossWindow() override
+    {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+
+    // Runs quillmoss with `environment` (shell assignments) in front of it.
+    RunResult Quillmoss(const std::string& environment, const std::string& arguments)
+    {
+        const std::string command = environment + " " + QM_EXE + " --data-dir " + (folder / "data").string() +
+                                    " --seed 7 " + arguments + " 2>&1";
+        RunResult run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return run;
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+            run.output.append(buffer, n);
+        const int status = pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+};
+
+// Tests that draw: one X server per test program run.
+class Screenshots : public QuillmossWindow {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (XvfbDisplay::Installed()) {
+            display_ = new XvfbDisplay;
+            display_->Start();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!XvfbDisplay::Installed())
+            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs the xvfb package)";
+        ASSERT_TRUE(display_ && display_->running()) << "Xvfb did not start";
+    }
+
+    // Software GL on the private server, no sound device. In sanitizer builds the leak check is off
+    // for the windowed game only: the GL driver (unloaded at exit, so unnamed in reports) and
+    // D-Bus under SDL keep a few blocks we cannot free. Every other test keeps it.
+    std::string WindowEnvironment() const
+    {
+        return "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 DISPLAY=" +
+               display_->name();
+    }
+
+    // A screenshot of `scene` after `seconds` of game frames; fails the test when there is none.
+    Picture Shot(const std::string& content, const std::string& scene, double seconds, RunResult* runOut = nullptr)
+    {
+        const fs::path png = folder / (scene + std::to_string(shots_++) + ".png");
+        const RunResult run = Quillmoss(WindowEnvironment(),
+                                  "--content " + content + " --scene " + scene + " --seconds " +
+                                      std::to_string(seconds) + " --screenshot " + png.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        Picture picture;
+        EXPECT_TRUE(picture.Load(png.string())) << "no picture at " << png << "\n" << run.output;
+        if (runOut)
+            *runOut = run;
+        return picture;
+    }
+
+    // A copy of the game's content whose Playground has no meshes on the bird.
+    std::string ContentWithoutTheBird()
+    {
+        const fs::path content = folder / "content";
+        fs::create_directories(content / "scenes");
+        for (const auto& entry : fs::directory_iterator(QM_CONTENT)) {
+            if (entry.path().filename() != "scenes")
+                fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+        }
+        nlohmann::json scene;
+        std::ifstream(fs::path(QM_CONTENT) / "scenes" / "Playground.scene.json") >> scene;
+        for (auto& object : scene["objects"]) {
+            if (object.value("name", "") == "Player")
+                StripMeshes(object);
+        }
+        std::ofstream(content / "scenes" / "Playground.scene.json") << scene.dump();
+        return content.string();
+    }
+
+    static void StripMeshes(nlohmann::json& object)
+    {
+        if (object.contains("components")) {
+            auto& components = object["components"];
+            for (auto it = components.begin(); it != components.end();)
+                it = it->value("type", "") == "MeshRenderer" ? components.erase(it) : it + 1;
+        }
+        if (object.contains("children")) {
+            for (auto& child : object["children"])
+                StripMeshes(child);
+        }
+    }
+
+    static inline XvfbDisplay* display_ = nullptr;
+    int shots_ = 0;
+};
+
+bool Magenta(const Rgb& c) { return c.r > 150 && c.b > 150 && c.g < 60; }
+bool White(const Rgb& c) { return c.r > 215 && c.g > 215 && c.b > 215; }
+bool Orange(const Rgb& c) { return c.r > 200 && c.g > 90 && c.b < 110; }
+bool Water(const Rgb& c) { return c.b > c.r + 20 && c.b > 120 && c.g > c.r; }
+
+TEST_F(Screenshots, ThePlaygroundShowsSkyAboveLandBelowAndTheBirdInView)
+{
+    const Picture picture = Shot(QM_CONTENT, "Playground", 2.0);
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_EQ(picture.height, 720);
+    const Rgb sky = picture.Mean(0.0, 0.0, 1.0, 0.12);
+    EXPECT_GT(sky.b, sky.r + 20) << "the top band should be blue sky";
+    EXPECT_GT(sky.b, 150);
+    const Rgb land = picture.Mean(0.0, 0.85, 1.0, 1.0);
+    EXPECT_LT(land.b, sky.b - 40) << "the bottom band should be ground, not sky";
+    EXPECT_GT(land.g, land.b) << "the bottom band should be ground, not sky";
+
+    const Picture birdless = Shot(ContentWithoutTheBird(), "Playground", 2.0);
+    EXPECT_GT(picture.Differs(birdless, 0.35, 0.35, 0.65, 0.85, 24.0), 0.01)
+        << "the middle of the picture should show the bird";
+    EXPECT_LT(picture.Differs(birdless, 0.0, 0.0, 1.0, 0.12, 24.0), 0.01) << "only the bird should differ";
+}
+
+TEST_F(Screenshots, AModelThatCannotBeLoadedIsAMagentaBoxWithOneErrorLinePerFile)
+{
+    RunResult run;
+    const Picture picture = Shot(QM_FIXTURES "/render/content", "RenderFixture", 0.5, &run);
+    EXPECT_GT(picture.Share(0.34, 0.4, 0.44, 0.55, Magenta), 0.5) << "the missing model's stand-in";
+    EXPECT_GT(picture.Share(0.56, 0.4, 0.64, 0.55, Magenta), 0.5) << "the truncated model's stand-in";
+    EXPECT_EQ(run.LinesWith("Missing.gltf"), 1) << run.output;
+    EXPECT_EQ(run.LinesWith("Truncated.gltf"), 1) << run.output;
+    EXPECT_EQ(run.LinesWith("magenta box"), 2) << run.output;
+}
+
+TEST_F(Screenshots, TheFixtureShowsItsLabelRouteRibbonAndWaterWhereTheyAre)
+{
+    struct Region {
+        const char* what;
+        double x0, y0, x1, y1;
+        bool (*test)(const Rgb&);
+        double atLeast;  // share of the region's pixels
+        double atMost;
+    };
+    const Region regions[] = {
+        {"the label's letters", 0.35, 0.04, 0.65, 0.14, White, 0.03, 1.0},
+        {"no letters beside the label", 0.02, 0.04, 0.25, 0.14, White, 0.0, 0.0},
+        {"the route ribbon above the boxes", 0.42, 0.31, 0.58, 0.35, Orange, 0.2, 1.0},
+        {"no ribbon in the open sky", 0.1, 0.2, 0.3, 0.3, Orange, 0.0, 0.0},
+        {"the pond in front", 0.35, 0.72, 0.65, 0.8, Water, 0.9, 1.0},
+        {"no pond beside it", 0.02, 0.72, 0.12, 0.8, Water, 0.0, 0.0},
+    };
+    const Picture picture = Shot(QM_FIXTURES "/render/content", "RenderFixture", 0.5);
+    for (const Region& r : regions) {
+        const double share = picture.Share(r.x0, r.y0, r.x1, r.y1, r.test);
+        EXPECT_GE(share, r.atLeast) << r.what;
+        EXPECT_LE(share, r.atMost) << r.what;
+    }
+}
+
+TEST_F(Screenshots, AScreenshotThatCannotBeWrittenIsAnErrorExit)
+{
+    const RunResult run = Quillmoss(WindowEnvironment(),
+                              "--content " QM_FIXTURES "/render/content --scene RenderFixture --seconds 0.1 "
+                              "--screenshot " + (folder / "no-such-folder" / "shot.png").string());
+    EXPECT_EQ(run.exitCode, 4) << run.output;
+    EXPECT_EQ(run.LinesWith("screenshot"), 1) << run.output;
+}
+
+// Runs that must not draw.
+struct RefusedRun {
+    const char* name;
+    const char* environment;
+    const char* arguments;
+    int exitCode;
+    const char* says;
+};
+
+void PrintTo(const RefusedRun& c, std::ostream* out) { *out << c.name; }
+
+class RefusedRuns : public QuillmossWindow, public ::testing::WithParamInterface<RefusedRun> {};
+
+TEST_P(RefusedRuns, ExitWithAMessageInsteadOfAWindow)
+{
+    const RefusedRun& c = GetParam();
+    const RunResult run = Quillmoss(c.environment, std::string("--content ") + QM_CONTENT + " " + c.arguments);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, RefusedRuns,
+    ::testing::Values(
+        RefusedRun{"noDisplay", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy", "--seconds 0.1", 3,
+                   "Run with --headless"},
+        RefusedRun{"screenshotHeadless", "", "--headless --seconds 0.1 --screenshot x.png", 2,
+                   "--screenshot needs the window"}),
+    [](const ::testing::TestParamInfo<RefusedRun>& info) { return info.param.name; });
+
+}  // namespace
