@@ -199,6 +199,30 @@ def ambient_splash(rate=22050):
     return normalise(loop_crossfade(add(pad, breeze), rate, fade), 0.45)
 
 
+def music_hills(rate=22050):
+    """The menu and gameplay music: a slow pentatonic tune over a soft drone, looping seamlessly."""
+    seconds, fade = 16.0, 1.5
+    n = int((seconds + fade) * rate)
+    beat = 0.5  # seconds per note
+    tune = [392.0, 440.0, 523.3, 587.3, 523.3, 440.0, 392.0, 329.6,
+            293.7, 329.6, 392.0, 440.0, 392.0, 329.6, 293.7, 261.6]
+    melody = [0.0] * n
+    for k in range(int((seconds + fade) / beat)):
+        freq = tune[k % len(tune)]
+        start = int(k * beat * rate)
+        length = min(int(1.2 * rate), n - start)
+        for i in range(length):
+            t = i / rate
+            env = min(1.0, t / 0.02) * math.exp(-3.0 * t)
+            v = math.sin(2 * math.pi * freq * t) + 0.25 * math.sin(2 * math.pi * freq * 2 * t)
+            melody[start + i] += v * env * 0.35
+    drone = [0.0] * n
+    for i in range(n):
+        t = i / rate
+        drone[i] = 0.12 * (math.sin(2 * math.pi * 130.8 * t) + 0.6 * math.sin(2 * math.pi * 196.0 * t))
+    return normalise(loop_crossfade(add(melody, drone), rate, fade), 0.4)
+
+
 def ui_click(rate=44100):
     rng = random.Random(41)
     n = int(0.05 * rate)
@@ -219,6 +243,7 @@ def main():
     write_wav("WaterSplash", water_splash(), 44100)
     write_wav("AmbientSplash", ambient_splash(), 22050)
     write_wav("UIClick", ui_click(), 44100)
+    write_wav("Music_Hills", music_hills(), 22050)
     return 0
 
 

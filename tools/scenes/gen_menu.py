@@ -31,7 +31,7 @@ main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
     "PrivacyPolicyLink": "https://quillmoss.example/privacy",
     "DefaultPrivacyPolicy": "https://quillmoss.example/privacy",
     "AlternatePrivacyPolicy": "https://quillmoss.example/privacy-alt",
-    "Loading": ref("/Canvas/Loading"), "ButtonSound": "click",
+    "Loading": ref("/Canvas/Loading"), "ButtonSound": "UIClick",
     "SoundOn": ref(MM + "/Sound/SoundOn"), "SoundOff": ref(MM + "/Sound/SoundOff"),
     "tutorailPanel": ref(MM + "/Tutorial"), "PlayButton": ref(MM + "/Play")}},
     {"type": "AudioSource", "fields": {"playOnAwake": False}}], [
@@ -58,7 +58,7 @@ main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
                call(MM, "SetActive", False), call(LS, "SetActive", True)], size=26)], active=False)])
 
 level_selection = obj("LevelSelection", [fill(), {"type": "LevelSelection", "fields": {
-    "RateUsLink": STORE, "Loading": ref("/Canvas/Loading"), "ButtonSound": "click",
+    "RateUsLink": STORE, "Loading": ref("/Canvas/Loading"), "ButtonSound": "UIClick",
     "levels": [ref(LS + "/Levels/Level%d" % i) for i in range(5)],
     "tutorailPanel": ref(LS + "/Tutorial")}},
     {"type": "AudioSource", "fields": {"playOnAwake": False}}], [
