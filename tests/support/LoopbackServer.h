@@ -18,6 +18,7 @@ public:
 
     LoopbackServer()
     {
+        server.set_keep_alive_max_count(1);  // one request per connection: stopping never waits on an idle one
         server.Get("/held", [this](const httplib::Request&, httplib::Response& response) {
             WaitForRelease();
             response.set_content("late", "text/plain");
