@@ -5,6 +5,7 @@
 // logger's object waits for it and drops it whatever the answer (no retry, no queue). Nothing is
 // sent while no server is configured. The variants differ only in how they fill the fields.
 
+#include <memory>
 #include <string>
 
 #include "engine/routine/Routine.h"

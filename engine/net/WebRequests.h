@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/net/WebClient.h"
