@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
+#include <string>
 #include <thread>
 #include <chrono>
 
@@ -17,11 +17,25 @@ namespace {
 
 constexpr const char* kMachine = "0123456789abcdef0123456789abcdef";
 
+// 8-4-4-4-12 lower-case hex digits.
+bool IsUuidShaped(const std::string& id)
+{
+    if (id.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = id[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
 TEST(Device, TheClientIdIsAStableHashOfMachineAndGame)
 {
     const engine::Device device(kMachine);
     const std::string id = device.ClientId("com.quillmoss.game");
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"))) << id;
+    EXPECT_TRUE(IsUuidShaped(id)) << id;
     EXPECT_EQ(id, engine::Device(kMachine).ClientId("com.quillmoss.game"));  // the same on every run
     EXPECT_NE(id, device.ClientId("com.other.game"));                        // unrelated between games
     EXPECT_NE(id, engine::Device("fedcba9876543210fedcba9876543210").ClientId("com.quillmoss.game"));
