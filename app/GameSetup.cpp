@@ -1,9 +1,12 @@
 #include "app/GameSetup.h"
 
+#include "core/AddIds.h"
 #include "core/CoreComponents.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/device/Device.h"
+#include "engine/net/WebRequests.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/registry/EngineComponents.h"
@@ -12,6 +15,7 @@
 #include "missions/MissionComponents.h"
 #include "player/PlayerComponents.h"
 #include "screens/ScreensComponents.h"
+#include "services/ServicesComponents.h"
 
 void GameSetup::Prepare(engine::Engine& engine)
 {
@@ -20,6 +24,9 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::AnimationSystem>();
     engine.AddSystem<engine::TweenSystem>();
     engine.AddSystem<engine::CameraSystem>();
+    engine.AddSystem<engine::WebRequests>();
+    engine.AddSystem<engine::Device>();
+    AddIds::Load(engine.dataFolder + "/settings.json", engine.debug);
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);
     SaveComponents::Register(engine.registry);
@@ -27,4 +34,5 @@ void GameSetup::Prepare(engine::Engine& engine)
     Kest::PlayerComponents::Register(engine);
     Kest::MissionComponents::Register(engine.registry);
     ScreensComponents::Register(engine.registry);
+    ServicesComponents::Register(engine.registry);
 }

@@ -1,0 +1,67 @@
+#include "engine/device/Device.h"
+
+#include <openssl/evp.h>
+
+#include <cctype>
+#include <fstream>
+#include <initializer_list>
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/net/WebRequests.h"
+
+namespace engine {
+
+std::string Device::ClientId(std::string_view package) const
+{
+    return HashClientId(machineId_, package);
+}
+
+bool Device::InternetReachable(const Engine& engine) const
+{
+    const auto* web = engine.GetSystem<WebRequests>();
+    return !web || web->lastReachability() != WebRequests::Reachability::NotReachable;
+}
+
+Device::Device() : machineId_(ReadMachineId({"/etc/machine-id", "/var/lib/dbus/machine-id"})) {}
+
+Device::Device(std::string machineId) : machineId_(std::move(machineId)) {}
+
+std::string Device::HashClientId(std::string_view machineId, std::string_view package)
+{
+    // The package name goes in first and a separator keeps ("ab", "c") apart from ("a", "bc").
+    const std::string input = std::string(package) + '\n' + std::string(machineId);
+    unsigned char digest[EVP_MAX_MD_SIZE] = {};
+    unsigned int length = 0;
+    EVP_Digest(input.data(), input.size(), digest, &length, EVP_sha256(), nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string id;
+    id.reserve(36);
+    for (int i = 0; i < 16; ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10)
+            id += '-';
+        id += kHex[digest[i] >> 4];
+        id += kHex[digest[i] & 0xf];
+    }
+    return id;
+}
+
+std::string Device::ReadMachineId(std::initializer_list<const char*> paths)
+{
+    for (const char* path : paths) {
+        std::ifstream file(path);
+        std::string line;
+        if (!file || !std::getline(file, line))
+            continue;
+        std::string id;
+        for (const char c : line) {
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                id += c;
+        }
+        if (!id.empty())
+            return id;
+    }
+    return {};
+}
+
+}  // namespace engine

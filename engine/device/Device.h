@@ -1,0 +1,47 @@
+#pragma once
+// What the game may know about the device it runs on: an app-specific client id, the screen size
+// and whether the internet was reachable. An EngineSystem, so every Engine has one once GameSetup
+// adds it.
+//
+// The client id is a SHA-256 of the machine id (/etc/machine-id, or D-Bus's copy) and the game's
+// package name, shown as a UUID-like text: the same on every run of this game on this machine,
+// unrelated between games, and the machine id itself never leaves this class. Tests hand in a
+// fixed machine id.
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class Engine;
+
+class Device : public EngineSystem {
+public:
+    // The screen (or window) size in pixels; the front-end sets it, headless runs keep the default.
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+
+    // The client id of the game `package` on this machine, 36 characters (8-4-4-4-12 hex digits).
+    std::string ClientId(std::string_view package) const;
+    // False when the last finished web request got no answer from the network; true otherwise
+    // (an answer came, or nothing has been asked yet). Never makes a request of its own.
+    bool InternetReachable(const Engine& engine) const;
+
+    // Reads the machine id from the system's files; an empty id when neither can be read.
+    Device();
+    // A fixed machine id (tests).
+    explicit Device(std::string machineId);
+
+    // The client id for `machineId` and `package`: the hash, never the id itself.
+    static std::string HashClientId(std::string_view machineId, std::string_view package);
+    // The first line of the first readable file of `paths`, without blanks; empty when none.
+    static std::string ReadMachineId(std::initializer_list<const char*> paths);
+
+private:
+    std::string machineId_;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+// The device's client id (stable, app-specific, never the machine id) and its reachability, read
+// from the web layer's last results.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <chrono>
+
+#include "engine/device/Device.h"
+#include "engine/net/WebRequests.h"
+#include "tests/support/TestWorld.h"
+
+namespace {
+
+constexpr const char* kMachine = "0123456789abcdef0123456789abcdef";
+
+// 8-4-4-4-12 lower-case hex digits.
+bool IsUuidShaped(const std::string& id)
+{
+    if (id.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        const char c = id[i];
+        if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+TEST(Device, TheClientIdIsAStableHashOfMachineAndGame)
+{
+    const engine::Device device(kMachine);
+    const std::string id = device.ClientId("com.quillmoss.game");
+    EXPECT_TRUE(IsUuidShaped(id)) << id;
+    EXPECT_EQ(id, engine::Device(kMachine).ClientId("com.quillmoss.game"));  // the same on every run
+    EXPECT_NE(id, device.ClientId("com.other.game"));                        // unrelated between games
+    EXPECT_NE(id, engine::Device("fedcba9876543210fedcba9876543210").ClientId("com.quillmoss.game"));
+    EXPECT_EQ(id.find("0123456789abcdef"), std::string::npos);  // no piece of the machine id shows
+    // Package and machine id are kept apart: moving a character across the join changes the id.
+    EXPECT_NE(engine::Device::HashClientId("bc", "a"), engine::Device::HashClientId("c", "ab"));
+}
+
+TEST(Device, TheMachineIdIsTheFirstReadableFileWithoutBlanks)
+{
+    TestWorld world;
+    const auto second = (world.folder / "machine-id").string();
+    std::ofstream(second) << "  abc123 \nignored\n";
+    const auto missing = (world.folder / "none").string();
+    EXPECT_EQ(engine::Device::ReadMachineId({missing.c_str(), second.c_str()}), "abc123");
+    EXPECT_EQ(engine::Device::ReadMachineId({missing.c_str()}), "");
+}
+
+TEST(Device, ReachabilityFollowsTheLastFinishedRequest)
+{
+    TestWorld world;
+    auto& device = world.engine.AddSystem<engine::Device>(kMachine);
+    EXPECT_TRUE(device.InternetReachable(world.engine));  // no web layer: nothing says otherwise
+    auto& web = world.engine.AddSystem<engine::WebRequests>();
+    EXPECT_TRUE(device.InternetReachable(world.engine));  // nothing asked yet
+    web.Get("http://127.0.0.1:1/");                         // port 1: nothing listens there
+    for (int i = 0; i < 2000 && web.running() > 0; ++i) {
+        world.engine.Frame(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(web.running(), 0);
+    EXPECT_FALSE(device.InternetReachable(world.engine));
+    web.Get("mailto:someone");  // a refused address says nothing about the network
+    EXPECT_FALSE(device.InternetReachable(world.engine));
+}
+
+}  // namespace
