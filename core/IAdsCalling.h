@@ -11,12 +11,11 @@
 
 #include <string>
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "core/FacadeSeam.h"
 
 namespace Kest {
 
-class IAdsCalling {
+class IAdsCalling : public FacadeSeam<IAdsCalling> {
 public:
     virtual void ShowAds() = 0;          // paced interstitial request with its fallbacks
     virtual void ShowRewardedAds() = 0;  // rewarded request with its fallbacks, never paced
@@ -30,37 +29,8 @@ public:
     virtual void RateHere() = 0;
     virtual void GoogleAnalytic(const std::string& str) = 0;
 
-    // The registered facade, or null (none has woken, or it was destroyed).
-    static IAdsCalling* Instance() { return dynamic_cast<IAdsCalling*>(s_Instance.get()); }
-    // The first facade to wake registers itself; later ones leave it in place.
-    template <class Facade>
-    static void SetInstance(Facade& facade)
-    {
-        if (!Instance())
-            s_Instance = engine::Ref<engine::Object>(static_cast<engine::Object*>(&facade));
-    }
-
-    // Calls `call` with the facade. False when there is none or the call failed with any error;
-    // the caller logs its own fixed line then.
-    template <class Call>
-    static bool Guarded(Call&& call)
-    {
-        IAdsCalling* ads = Instance();
-        if (!ads)
-            return false;
-        try {
-            call(*ads);
-            return true;
-        } catch (...) {
-            return false;
-        }
-    }
-
 protected:
     ~IAdsCalling() = default;
-
-private:
-    inline static engine::Ref<engine::Object> s_Instance;
 };
 
 }  // namespace Kest

@@ -9,46 +9,16 @@
 
 #include <string>
 
-#include "engine/core/Object.h"
-#include "engine/core/Ref.h"
+#include "core/FacadeSeam.h"
 
 namespace Kest {
 
-class IAnalytics {
+class IAnalytics : public FacadeSeam<IAnalytics> {
 public:
     virtual void LogScreen(const std::string& str) = 0;
 
-    // The registered facade, or null (none has woken, or it was destroyed).
-    static IAnalytics* Instance() { return dynamic_cast<IAnalytics*>(s_Instance.get()); }
-    // The first facade to wake registers itself; later ones leave it in place.
-    template <class Facade>
-    static void SetInstance(Facade& facade)
-    {
-        if (!Instance())
-            s_Instance = engine::Ref<engine::Object>(static_cast<engine::Object*>(&facade));
-    }
-
-    // Calls `call` with the facade. False when there is none or the call failed with any error;
-    // the caller logs its own fixed line then.
-    template <class Call>
-    static bool Guarded(Call&& call)
-    {
-        IAnalytics* analytics = Instance();
-        if (!analytics)
-            return false;
-        try {
-            call(*analytics);
-            return true;
-        } catch (...) {
-            return false;
-        }
-    }
-
 protected:
     ~IAnalytics() = default;
-
-private:
-    inline static engine::Ref<engine::Object> s_Instance;
 };
 
 }  // namespace Kest

@@ -12,6 +12,7 @@
 
 #include "engine/device/Device.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/CommandRun.h"
 
 namespace {
 
@@ -38,16 +39,9 @@ struct AnalyticsRun : ::testing::Test {
         const std::string command = std::string(QM_EXE) + " --headless --seed 1 --content " + QM_CONTENT +
                                     " --data-dir " + (folder / "data").string() + " --script " + QM_CONTENT +
                                     "/scripts/" + script + " 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return output;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        return output;
+        const CommandResult run = RunCommand(command);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return run.output;
     }
 };
 

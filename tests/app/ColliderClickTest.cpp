@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include "tests/support/CommandRun.h"
 
 namespace {
 
@@ -40,15 +41,7 @@ struct ColliderClick : ::testing::Test {
         const std::string command = std::string(QM_EXE) + " --headless --content " + (folder / "content").string() +
                                     " --data-dir " + (folder / "data").string() + " --scene Touch --script " +
                                     (folder / "touch.jsonl").string() + " 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return output;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        pclose(pipe);
-        return output;
+        return RunCommand(command).output;
     }
     static int Count(const std::string& text, const std::string& what)
     {

@@ -18,6 +18,7 @@
 
 #include "engine/log/Debug.h"
 #include "engine/storage/SqlitePreferenceStore.h"
+#include "tests/support/CommandRun.h"
 
 namespace {
 
@@ -44,16 +45,9 @@ struct Launches : ::testing::Test {
         const std::string command = std::string(QM_EXE) + " --headless --seed 1 --content " + QM_CONTENT +
                                     " --data-dir " + (folder / "data").string() + " --script " + script + " " +
                                     arguments + " 2>&1";
-        std::string output;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return output;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, n);
-        const int status = pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        return output;
+        const CommandResult run = RunCommand(command);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return run.output;
     }
     std::string Script(const std::string& name) { return std::string(QM_CONTENT) + "/scripts/" + name; }
     std::string WriteScript(const std::string& name, const std::string& lines)

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include "tests/support/CommandRun.h"
 
 struct QuillmossRun : ::testing::Test {
     struct Result {
@@ -43,15 +44,7 @@ struct QuillmossRun : ::testing::Test {
     {
         const std::string command = std::string(QM_EXE) + " --content " + QM_CONTENT + " --data-dir " +
                                     (folder / "data").string() + " " + arguments + " 2>&1";
-        Result result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return result;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            result.output.append(buffer, n);
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        const CommandResult run = RunCommand(command);
+        return Result{run.exitCode, run.output};
     }
 };

@@ -16,6 +16,7 @@
 
 #include "tests/render/Picture.h"
 #include "tests/render/XvfbDisplay.h"
+#include "tests/support/CommandRun.h"
 
 namespace fs = std::filesystem;
 
@@ -56,16 +57,8 @@ protected:
     {
         const std::string command = environment + " " + QM_EXE + " --data-dir " + (folder / "data").string() +
                                     " --seed 7 " + arguments + " 2>&1";
-        RunResult run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
-            run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        const CommandResult result = RunCommand(command);
+        return RunResult{result.exitCode, result.output};
     }
 };
 
