@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Dresses the Playground and the Splash scene with models, light, sky, water and sound.
+"""Dresses the Playground, the Splash scene and the gameplay levels with models, light, sky, water and sound.
 
 Decoration only: the objects, names, positions and components that gameplay and tests rely on stay
 as they are. What this script adds it first removes, so a rerun replaces its own work and nothing
@@ -150,30 +150,16 @@ def spaced(points, x, z, gap):
     return all((px - x) ** 2 + (pz - z) ** 2 >= gap * gap for px, pz in points)
 
 
-# --- the Playground ----------------------------------------------------------------------------
+def sky_settings(fog_start, fog_end):
+    return {"name": "Sky", "comment": "the look of the air: sky gradient, fog and ambient light",
+            "components": [{"type": "RenderSettings", "fields": {
+                "skyTopColor": [0.22, 0.44, 0.78], "skyHorizonColor": [0.72, 0.82, 0.90],
+                "fogColor": [0.68, 0.76, 0.84], "fogStart": fog_start, "fogEnd": fog_end,
+                "ambientColor": [0.34, 0.36, 0.42]}}]}
 
-PLAYGROUND_ADDED = {"Sky", "Pond", "Scenery", "Ambience"}
-LAKE = (-45.0, -5.0)
-POND_LEVEL = 1.6
 
-
-def playground():
-    doc = load("Playground")
-    objects = without(doc["objects"], PLAYGROUND_ADDED)
-    terrain_obj = find(objects, "Terrain")
-    terrain = Terrain(terrain_obj["transform"]["position"], terrain_obj["components"][0]["fields"]["terrainData"])
-
-    find(objects, "Sun")["components"] = [
-        {"type": "Light", "fields": {"color": [1.0, 0.94, 0.82], "intensity": 1.15, "shadows": True}}]
-    for o in objects:
-        if o["name"].startswith("Rock") and o.get("components") and o["components"][0]["type"] == "BoxCollider":
-            size = o["components"][0]["fields"]["size"]
-            o["children"] = without(o.get("children", []), {"Model"}) + [{
-                "name": "Model", "transform": {"position": [0, r2(-size[1] / 2), 0], "rotation": [0, 0, 0],
-                                               "scale": [r2(size[0] * 0.55), r2(size[1] * 1.05), r2(size[2] * 0.6)]},
-                "components": [{"type": "MeshRenderer", "fields": {"mesh": "Boulder.gltf"}}]}]
-
-    player = find(objects, "Player")
+def dress_player(player):
+    """The bird's visible parts, wing motion, feet and sounds, under the player object."""
     player["components"] = without(player["components"], {"WaterSplashSound", "AudioSource"}, "type") + [
         {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 0.6, "minDistance": 3}},
         {"type": "WaterSplashSound", "fields": {"WaterMask": 16, "MinSpeed": 2, "FullSpeed": 15}}]
@@ -202,11 +188,33 @@ def playground():
         "name": "Figure", "comment": "the bird's parts; BirdWings leans it forward in flight",
         "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]}, "children": bird_parts()}]
 
-    sky = {"name": "Sky", "comment": "the look of the air: sky gradient, fog and ambient light",
-           "components": [{"type": "RenderSettings", "fields": {
-               "skyTopColor": [0.22, 0.44, 0.78], "skyHorizonColor": [0.72, 0.82, 0.90],
-               "fogColor": [0.68, 0.76, 0.84], "fogStart": 90, "fogEnd": 420,
-               "ambientColor": [0.34, 0.36, 0.42]}}]}
+
+# --- the Playground ----------------------------------------------------------------------------
+
+PLAYGROUND_ADDED = {"Sky", "Pond", "Scenery", "Ambience"}
+LAKE = (-45.0, -5.0)
+POND_LEVEL = 1.6
+
+
+def playground():
+    doc = load("Playground")
+    objects = without(doc["objects"], PLAYGROUND_ADDED)
+    terrain_obj = find(objects, "Terrain")
+    terrain = Terrain(terrain_obj["transform"]["position"], terrain_obj["components"][0]["fields"]["terrainData"])
+
+    find(objects, "Sun")["components"] = [
+        {"type": "Light", "fields": {"color": [1.0, 0.94, 0.82], "intensity": 1.15, "shadows": True}}]
+    for o in objects:
+        if o["name"].startswith("Rock") and o.get("components") and o["components"][0]["type"] == "BoxCollider":
+            size = o["components"][0]["fields"]["size"]
+            o["children"] = without(o.get("children", []), {"Model"}) + [{
+                "name": "Model", "transform": {"position": [0, r2(-size[1] / 2), 0], "rotation": [0, 0, 0],
+                                               "scale": [r2(size[0] * 0.55), r2(size[1] * 1.05), r2(size[2] * 0.6)]},
+                "components": [{"type": "MeshRenderer", "fields": {"mesh": "Boulder.gltf"}}]}]
+
+    dress_player(find(objects, "Player"))
+
+    sky = sky_settings(fog_start=90, fog_end=420)
     pond = {"name": "Pond", "comment": "the lake's surface, over the basin the Lake trigger covers",
             "transform": {"position": [LAKE[0], POND_LEVEL, LAKE[1]], "rotation": [0, 0, 0]},
             "components": [{"type": "Water", "fields": {"sizeX": 30, "sizeZ": 30,
@@ -355,9 +363,44 @@ def splash():
     save("Splash", doc)
 
 
+# --- the gameplay levels -----------------------------------------------------------------------
+# Gameplay and Environment are written by tools/scenes/gen_gameplay.py and
+# tools/environment/gen_environment.py; run this script after them.
+
+def gameplay():
+    doc = load("Gameplay")
+    dress_player(find(doc["objects"], "Player"))
+    save("Gameplay", doc)
+
+
+def environment():
+    doc = load("Environment")
+    objects = without(doc["objects"], {"Sky"})
+    terrain = find(objects, "Terrain")["components"][0]["fields"]["terrainData"]
+    terrain["treePrototypes"] = ["Pine.gltf", "Broadleaf.gltf"]
+    find(objects, "Sun")["components"] = [
+        {"type": "Light", "fields": {"color": [1.0, 0.94, 0.82], "intensity": 1.15, "shadows": True}}]
+    water = find(find(objects, "Lake")["children"], "Water")
+    water["transform"]["scale"] = [1, 1, 1]
+    water["components"] = [{"type": "Water", "fields": {"sizeX": 154, "sizeZ": 154,
+                                                        "color": [0.10, 0.30, 0.38], "alpha": 0.8}}]
+    meadow = find(objects, "Meadow")
+    meadow["components"] = without(meadow["components"], {"MeshRenderer"}, "type")
+    for rock in find(objects, "Rocks")["children"]:
+        rock["components"] = without(rock["components"], {"MeshRenderer"}, "type")
+        # The rock object is scaled to its collider: the model sits on the collider's floor.
+        rock["children"] = [{"name": "Model", "transform": {"position": [0, -0.5, 0], "rotation": [0, 0, 0],
+                                                            "scale": [0.5, 0.6, 0.5]},
+                             "components": [{"type": "MeshRenderer", "fields": {"mesh": "Boulder.gltf"}}]}]
+    doc["objects"] = objects + [sky_settings(fog_start=150, fog_end=800)]
+    save("Environment", doc)
+
+
 def main():
     playground()
     splash()
+    gameplay()
+    environment()
     return 0
 
 

@@ -79,7 +79,8 @@ struct FieldCodec<TerrainData> {
             return context.Fail("expected {\"resolution\", \"size\", \"heights\"}, got " +
                                 std::string(value.type_name()));
         for (const auto& [key, entry] : value.items()) {
-            if (key != "resolution" && key != "size" && key != "heights" && key != "trees")
+            if (key != "resolution" && key != "size" && key != "heights" && key != "trees" &&
+                key != "treePrototypes")
                 return context.Fail("unknown terrain key \"" + key + "\"");
         }
         int resolution = 0;
@@ -106,6 +107,9 @@ struct FieldCodec<TerrainData> {
         if (value.contains("trees") && !FieldCodec<std::vector<TreeInstance>>::Read(value["trees"], trees, context))
             return false;
         out.SetTreeInstances(std::move(trees));
+        if (value.contains("treePrototypes") &&
+            !FieldCodec<std::vector<std::string>>::Read(value["treePrototypes"], out.treePrototypes, context))
+            return false;
         return true;
     }
 };

@@ -5,6 +5,7 @@
 // Each grid cell is two triangles split along the diagonal from (x + 1, z) to (x, z + 1).
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/math/MathTypes.h"
@@ -52,6 +53,9 @@ public:
     // --- trees ---
     // (width, the highest sample or 0, length), metres: what normalised tree places scale by.
     Vector3 size() const;
+    // The models trees are drawn with, by prototypeIndex (names as a MeshRenderer's mesh, e.g.
+    // "Pine.gltf"); a tree whose index has no entry is not drawn.
+    std::vector<std::string> treePrototypes;
     const std::vector<TreeInstance>& GetTreeInstances() const { return trees_; }
     // Replaces every tree at once, in the given order (a blast keeps the trees it spared).
     void SetTreeInstances(std::vector<TreeInstance> trees) { trees_ = std::move(trees); }

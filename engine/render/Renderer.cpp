@@ -222,7 +222,7 @@ void Renderer::Walk(Engine& engine, GameObject& object)
         else if (auto* system = dynamic_cast<ParticleSystem*>(c))
             particles = system;
         else if (auto* terrain = dynamic_cast<TerrainCollider*>(c))
-            AddTerrain(*terrain, transform);
+            AddTerrain(engine, *terrain, transform);
         else if (auto* water = dynamic_cast<Water*>(c))
             AddWater(engine, *water, transform);
         else if (auto* line = dynamic_cast<LineRenderer*>(c))
@@ -250,7 +250,7 @@ void Renderer::AddMesh(Engine& engine, const MeshRenderer& renderer, const Trans
     PushItem(entry.mesh, texture, model, color, renderer.castShadows);
 }
 
-void Renderer::AddTerrain(TerrainCollider& terrain, const Transform& transform)
+void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transform& transform)
 {
     const TerrainData& data = terrain.terrainData;
     if (!data.IsValid())
@@ -272,10 +272,33 @@ void Renderer::AddTerrain(TerrainCollider& terrain, const Transform& transform)
         entry->mesh.Upload(TerrainMesh::Build(data));
         entry->revision = data.revision;
         entry->heightCount = data.heights.size();
+        entry->size = data.size();
     }
     // The object's position is the grid's origin corner.
     const Matrix4 model = WorldMatrix(transform);
     PushItem(entry->mesh, textures_.white(), model, glm::vec4(1.0f), true);
+    AddTrees(engine, *entry, data, transform);
+}
+
+void Renderer::AddTrees(Engine& engine, const TerrainEntry& entry, const TerrainData& data, const Transform& transform)
+{
+    constexpr int kMaxPrototypes = 8;
+    const MeshLibrary::Entry* models[kMaxPrototypes] = {};
+    const int prototypes = std::min(static_cast<int>(data.treePrototypes.size()), kMaxPrototypes);
+    for (int i = 0; i < prototypes; ++i)
+        models[i] = &meshes_.Find(data.treePrototypes[static_cast<std::size_t>(i)], engine.contentRoot, engine.debug);
+    const Vector3 origin = transform.position();
+    for (const TreeInstance& tree : data.GetTreeInstances()) {
+        if (tree.prototypeIndex < 0 || tree.prototypeIndex >= prototypes)
+            continue;
+        const MeshLibrary::Entry& model = *models[tree.prototypeIndex];
+        Matrix4 placement = glm::translate(Matrix4(1.0f), TerrainData::TreeWorldPosition(tree, entry.size, origin));
+        placement = glm::rotate(placement, glm::radians(tree.rotation), Vector3(0.0f, 1.0f, 0.0f));
+        placement = glm::scale(placement, Vector3(tree.widthScale, tree.heightScale, tree.widthScale));
+        if (!Visible(model.mesh, placement))
+            continue;
+        PushItem(model.mesh, textures_.white(), placement, model.standIn ? kMagenta : glm::vec4(1.0f), true);
+    }
 }
 
 void Renderer::AddWater(Engine& engine, const Water& water, const Transform& transform)

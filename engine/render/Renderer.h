@@ -33,6 +33,7 @@ class GameObject;
 class LineRenderer;
 class MeshRenderer;
 class TerrainCollider;
+class TerrainData;
 class Transform;
 class Water;
 
@@ -84,6 +85,7 @@ private:
         std::uint64_t revision = 0;
         std::size_t heightCount = 0;
         GpuMesh mesh;
+        Vector3 size{0.0f};  // the terrain's size() at `revision`, which tree places scale by
     };
     struct ViewState {
         Matrix4 view{1.0f};
@@ -107,7 +109,9 @@ private:
     void ReadAir(Engine& engine);
     void Walk(Engine& engine, GameObject& object);
     void AddMesh(Engine& engine, const MeshRenderer& renderer, const Transform& transform);
-    void AddTerrain(TerrainCollider& terrain, const Transform& transform);
+    void AddTerrain(Engine& engine, TerrainCollider& terrain, const Transform& transform);
+    // The terrain's trees, each drawn with the model of its prototype.
+    void AddTrees(Engine& engine, const TerrainEntry& entry, const TerrainData& data, const Transform& transform);
     void AddWater(Engine& engine, const Water& water, const Transform& transform);
     void AddLine(Engine& engine, const LineRenderer& line, const Transform& transform);
     void AddParticles(Engine& engine, const ParticleSystem& particles, const MeshRenderer* look);
