@@ -396,11 +396,35 @@ def environment():
     save("Environment", doc)
 
 
+# --- the main menu -----------------------------------------------------------------------------
+# The menu stands over the Splash scene's valley: the same sky, light, camera, backdrop and perched
+# bird, with the screens' backgrounds turned to a light tint. MainMenu is written by
+# tools/scenes/gen_menu.py; run this script after it.
+
+MENU_ADDED = SPLASH_ADDED - {"Ambience"}
+MENU_TINT = 0.35
+
+
+def menu():
+    splash_objects = load("Splash")["objects"]
+    doc = load("MainMenu")
+    objects = without(doc["objects"], MENU_ADDED)
+    canvas = find(objects, "Canvas")
+    for screen in ("MainMenu", "LevelSelection"):
+        background = find(find(canvas["children"], screen)["children"], "Background")
+        for component in background["components"]:
+            if component["type"] == "Image":
+                component.setdefault("fields", {})["colorAlpha"] = MENU_TINT
+    doc["objects"] = objects + [o for o in splash_objects if o["name"] in MENU_ADDED]
+    save("MainMenu", doc)
+
+
 def main():
     playground()
     splash()
     gameplay()
     environment()
+    menu()
     return 0
 
 

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "player/PlayerComponents.h"
 #include "tests/screens/ScreensWorld.h"
 
 namespace {
@@ -32,6 +33,7 @@ void Buttons(engine::GameObject& object, std::vector<engine::GameObject*>& out)
 TEST(MenuLayout, EveryButtonOfEachScreenIsOnScreenAndClearOfTheOthers)
 {
     ScreensWorld world;
+    Kest::PlayerComponents::Register(world.engine);  // the perched bird behind the menu
     world.engine.contentRoot = QM_CONTENT;
     std::string error;
     ASSERT_TRUE(world.engine.scenes.LoadSceneNow("MainMenu", engine::LoadSceneMode::Single, error)) << error;
