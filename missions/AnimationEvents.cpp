@@ -1,30 +1,25 @@
 #include "missions/AnimationEvents.h"
 
+#include "engine/registry/ObjectFields.h"
+
 namespace engine {
 
 // Reads in place: the event's calls are resolved later against the row's own storage.
 bool FieldCodec<Kest::AnimationEvents>::Read(const nlohmann::json& value, Kest::AnimationEvents& out,
                                              LoadContext& context)
 {
-    if (!value.is_object())
-        return context.Fail("an animation event row is an object like {\"EventCallBack\": \"Name\", "
-                            "\"OnEventCallBack\": []}, got " +
-                            std::string(value.type_name()));
-    const std::string outer = context.at.field;
-    for (const auto& [key, item] : value.items()) {
-        context.at.field = outer + "." + key;
-        bool ok = true;
-        if (key == "EventCallBack")
-            ok = FieldCodec<std::string>::Read(item, out.EventCallBack, context);
-        else if (key == "OnEventCallBack")
-            ok = FieldCodec<SceneEvent>::Read(item, out.OnEventCallBack, context);
-        else
-            ok = context.Fail("unknown key \"" + key + "\"");
-        if (!ok)
-            return false;
-    }
-    context.at.field = outer;
-    return true;
+    return ReadObjectFields(
+        value, context,
+        "an animation event row is an object like {\"EventCallBack\": \"Name\", \"OnEventCallBack\": []}",
+        [&](const std::string& key, const nlohmann::json& item) {
+            if (key == "EventCallBack")
+                return FieldCodec<std::string>::Read(item, out.EventCallBack, context) ? KeyRead::Read
+                                                                                       : KeyRead::Failed;
+            if (key == "OnEventCallBack")
+                return FieldCodec<SceneEvent>::Read(item, out.OnEventCallBack, context) ? KeyRead::Read
+                                                                                        : KeyRead::Failed;
+            return KeyRead::Unknown;
+        });
 }
 
 }  // namespace engine

@@ -18,45 +18,11 @@
 #include "app/InputMapper.h"
 #include "engine/scene/Transform.h"
 #include "tests/app/QuillmossRun.h"
+#include "tests/app/SdlEvents.h"
 
 namespace {
 
-SDL_Event Key(SDL_Scancode code, bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    e.key.keysym.sym = SDL_SCANCODE_TO_KEYCODE(code);
-    return e;
-}
-
-SDL_Event Motion(int dx, int dy)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.xrel = dx;
-    e.motion.yrel = dy;
-    return e;
-}
-
-SDL_Event LeftClick(bool down)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 640;
-    e.button.y = 200;
-    return e;
-}
-
-SDL_Event Stick(SDL_GameControllerAxis axis, int value)
-{
-    SDL_Event e{};
-    e.type = SDL_CONTROLLERAXISMOTION;
-    e.caxis.axis = static_cast<std::uint8_t>(axis);
-    e.caxis.value = static_cast<std::int16_t>(value);
-    return e;
-}
+using namespace sdl_events;
 
 // What the player does, by the game frame before which the events arrive: walk, run, a jump,
 // take-off, a climb steered with the mouse, a boost, a turn on the gamepad, flight off.
@@ -67,8 +33,8 @@ std::vector<SDL_Event> EventsBefore(long frame)
         if (frame == f)
             events.push_back(e);
     };
-    at(20, LeftClick(true));  // into the world: the mouse is captured
-    at(21, LeftClick(false));
+    at(20, Click(640, 200, true));  // into the world: the mouse is captured
+    at(21, Click(640, 200, false));
     at(30, Key(SDL_SCANCODE_W, true));
     at(150, Key(SDL_SCANCODE_LSHIFT, true));  // run (a toggle)
     at(153, Key(SDL_SCANCODE_LSHIFT, false));

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSource.h"
 #include "player/BirdWings.h"
 #include "tests/player/PlayerWorld.h"
+#include "tests/support/RegisteredOnly.h"
 
 namespace {
 
@@ -64,21 +65,8 @@ protected:
     void SetUp() override
     {
         nlohmann::json scene = ReadJson(std::filesystem::path(QM_CONTENT) / "scenes" / "Playground.scene.json");
-        Strip(scene["objects"]);
+        KeepRegisteredComponents(world.engine.registry, scene["objects"]);
         ASSERT_TRUE(world.Load("Playground", scene.dump())) << world.lastError;
-    }
-    // Leaves out components of folders this program does not link (the camera manager, ...).
-    void Strip(nlohmann::json& objects)
-    {
-        for (auto& object : objects) {
-            if (object.contains("components")) {
-                auto& components = object["components"];
-                for (auto it = components.begin(); it != components.end();)
-                    it = world.engine.registry.Find((*it)["type"].get<std::string>()) ? it + 1 : components.erase(it);
-            }
-            if (object.contains("children"))
-                Strip(object["children"]);
-        }
     }
 };
 

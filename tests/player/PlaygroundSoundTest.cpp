@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "player/CharacterController.h"
 #include "tests/player/PlayerWorld.h"
+#include "tests/support/RegisteredOnly.h"
 
 namespace {
 
@@ -28,22 +29,10 @@ protected:
         std::filesystem::copy(std::filesystem::path(QM_CONTENT) / "sounds", world.folder / "content" / "sounds");
         std::ifstream in(std::filesystem::path(QM_CONTENT) / "scenes" / "Playground.scene.json");
         nlohmann::json scene = nlohmann::json::parse(in);
-        Strip(scene["objects"]);
+        KeepRegisteredComponents(world.engine.registry, scene["objects"]);
         ASSERT_TRUE(world.Load("Playground", scene.dump())) << world.lastError;
         world.Find("/Ambience")->GetComponent<engine::AudioSource>()->volume = 0.0f;
         mixer.OpenManual();
-    }
-    void Strip(nlohmann::json& objects)
-    {
-        for (auto& object : objects) {
-            if (object.contains("components")) {
-                auto& components = object["components"];
-                for (auto it = components.begin(); it != components.end();)
-                    it = world.engine.registry.Find((*it)["type"].get<std::string>()) ? it + 1 : components.erase(it);
-            }
-            if (object.contains("children"))
-                Strip(object["children"]);
-        }
     }
     // Runs `frames` frames, mixing each; the loudest block's RMS level.
     float Listen(int frames)

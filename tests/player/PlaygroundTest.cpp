@@ -8,6 +8,7 @@
 #include "engine/math/Vec3.h"
 #include "engine/physics/TerrainCollider.h"
 #include "tests/player/PlayerWorld.h"
+#include "tests/support/RegisteredOnly.h"
 
 namespace {
 
@@ -29,29 +30,12 @@ protected:
         std::ifstream in(std::string(QM_CONTENT) + "/scenes/Playground.scene.json");
         ASSERT_TRUE(in) << "no Playground scene";
         nlohmann::json scene = nlohmann::json::parse(in);
-        Strip(scene["objects"]);
+        KeepRegisteredComponents(world.engine.registry, scene["objects"]);
         scene["objects"].push_back(nlohmann::json::parse(PlayerWorld::Rig("/Main Camera", "TestRig")));
         ASSERT_TRUE(world.Load("Playground", scene.dump())) << world.lastError;
         bird = world.Find("/Player")->GetComponent<Kest::CharacterController>();
         player = &world.Find("/Player")->transform();
         world.Frames(1);
-    }
-
-    void Strip(nlohmann::json& objects)
-    {
-        for (auto& object : objects) {
-            if (object.contains("components")) {
-                auto& components = object["components"];
-                for (auto it = components.begin(); it != components.end();) {
-                    if (world.engine.registry.Find((*it)["type"].get<std::string>()))
-                        ++it;
-                    else
-                        it = components.erase(it);
-                }
-            }
-            if (object.contains("children"))
-                Strip(object["children"]);
-        }
     }
 
     // Runs `frames` frames of 1/60 s and returns the mean horizontal speed over them, m/s.
