@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
+#include "engine/dialogs/ModalDialogs.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/WidgetPainter.h"
 #include "engine/scene/Transform.h"
@@ -322,6 +323,9 @@ void InputMapper::ApplyClick()
 {
     const Pending pending = pendingClick_;
     pendingClick_ = Pending::None;
+    const auto* dialogs = engine_.GetSystem<engine::ModalDialogs>();
+    if (pending != Pending::None && dialogs && dialogs->current())
+        return;  // a dialog is modal: its own buttons take the click (DialogPainter)
     if (pending == Pending::Widget) {
         const engine::WidgetPainter::Hit hit = engine::WidgetPainter::HitTest(engine_, clickPoint_, windowSize_);
         if (hit.widget) {
@@ -353,6 +357,10 @@ void InputMapper::Apply(const ScriptAction& action)
         input.SetAxis("Mouse Y", action.y);
         break;
     case Kind::Focus: engine_.SetApplicationFocus(action.flag); break;
+    case Kind::Answer:
+        if (auto* dialogs = engine_.GetSystem<engine::ModalDialogs>())
+            dialogs->Answer(engine_, action.name);
+        break;
     case Kind::Click:
     case Kind::Quit: break;
     }

@@ -11,6 +11,7 @@
 #include "app/GameSession.h"
 #include "app/InputMapper.h"
 #include "engine/core/Engine.h"
+#include "engine/render/DialogPainter.h"
 #include "engine/render/Screenshot.h"
 
 namespace {
@@ -165,6 +166,7 @@ void WindowRunner::DrawFrame(engine::Engine& engine)
     int windowHeight = 0;
     window_.WindowSize(windowWidth, windowHeight);
     painter_.Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    engine::DialogPainter::Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
     if (inspector_.visible())
         inspector_.Draw(engine, stats_);
     ImGui::Render();
