@@ -97,11 +97,29 @@ struct PhysicsWorld::Bullet {
         }
     };
 
+    // Bullet damps and predicts the pose of every dynamic body each step, asleep or not; a body
+    // asleep has no velocity and does not move, so only awake ones are worth the work (a thousand
+    // resting boxes spent most of their step there). Bodies woken during the step predict their
+    // own pose again when they are integrated.
+    struct World : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void predictUnconstraintMotion(btScalar timeStep) override
+        {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isStaticOrKinematicObject() || !body->isActive())
+                    continue;
+                body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
+    };
+
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    World world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 
     Bullet()
@@ -259,21 +277,39 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt)
     if (!(dt > 0.0f))
         return;
     lastDt_ = dt;
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
+    // Both walks are bound by memory, not work (a resting body is a few compares): each fetches
+    // the entries a few places ahead, and their transforms, while it checks the current one.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + kAhead < colliders_.size())
+            __builtin_prefetch(colliders_[i + kAhead]);
+        if (i + kAhead / 2 < colliders_.size())
+            __builtin_prefetch(colliders_[i + kAhead / 2]->placement_);
         SyncCollider(*colliders_[i]);
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
+    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kAhead < bodies_.size())
+            __builtin_prefetch(bodies_[i + kAhead]);
+        if (i + kAhead / 2 < bodies_.size())
+            __builtin_prefetch(bodies_[i + kAhead / 2]->body_.get());
         SyncBody(*bodies_[i], dt, true);
+    }
     // maxSubSteps 0: exactly one step of dt, no interpolation.
     bullet_->world.stepSimulation(dt, 0, dt);
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kAhead < bodies_.size())
+            __builtin_prefetch(bodies_[i + kAhead]);
+        if (i + kAhead / 2 < bodies_.size())
+            __builtin_prefetch(bodies_[i + kAhead / 2]->body_.get());
         WriteBack(*bodies_[i]);
+    }
     FindOverlaps();
     DispatchTriggerEvents();
 }
 
 void PhysicsWorld::SyncCollider(Collider& collider)
 {
-    const Transform& transform = collider.transform();
+    const Transform& transform = *collider.placement_;
     if (transform.worldVersion() == collider.syncedVersion_) {
         // Unmoved: only the collider's own parameters can have changed.
         Collider::ShapeKey key = collider.builtKey_;
@@ -303,20 +339,28 @@ void PhysicsWorld::SyncBody(Rigidbody& body, float dt, bool step)
     else if (body.mass != body.builtMass_)
         UpdateMassProperties(body);
 
-    const Transform& transform = body.transform();
-    const Vector3 position = transform.position();
-    const Quaternion rotation = transform.rotation();
+    const Transform& transform = *body.placement_;
     if (!rb.isActive()) {
-        const bool teleported = position != body.writtenPosition_ || rotation != body.writtenRotation_;
         const bool changed = body.constraints != body.steppedConstraints_ || body.useGravity != body.steppedGravity_ ||
                              gravity_ != body.steppedWorldGravity_;
-        if (teleported || changed || body.wakeAtStep_)
+        // A transform whose version is the one last found at the written pose has not moved: the
+        // pose is not read at all (most of a resting body's step was reading and comparing it).
+        if (step && !changed && !body.wakeAtStep_ && transform.worldVersion() == body.restingVersion_) {
+            body.asleepBeforeStep_ = true;
+            return;
+        }
+        const bool teleported =
+            transform.position() != body.writtenPosition_ || transform.rotation() != body.writtenRotation_;
+        if (teleported || changed || body.wakeAtStep_) {
             rb.activate(true);
-        else if (step) {
+        } else if (step) {
+            body.restingVersion_ = transform.worldVersion();
             body.asleepBeforeStep_ = true;
             return;  // asleep and untouched: nothing to push
         }
     }
+    const Vector3 position = transform.position();
+    const Quaternion rotation = transform.rotation();
     if (step) {
         body.wakeAtStep_ = false;
         body.asleepBeforeStep_ = false;
@@ -639,6 +683,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
     if (collider.world_)
         return;
     collider.world_ = this;
+    collider.placement_ = &collider.transform();
     collider.id_ = nextId_++;
     collider.slot_ = static_cast<int>(colliders_.size());
     collider.attached_ = collider.GetComponentInParent<Rigidbody>();
@@ -715,6 +760,7 @@ void PhysicsWorld::AddBody(Rigidbody& body)
     btRigidBody& rb = *body.body_;
     rb.setUserPointer(&body);
     rb.setUserIndex(kBodyTag);
+    body.placement_ = &body.transform();
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     const Transform& transform = body.transform();
     const btTransform pose = Pose(transform.position(), transform.rotation());
