@@ -20,10 +20,10 @@ void VelAppNotifications::OnApplicationFocus(bool focus)
     if (focus)
         notifier->Initialize(true, engine().debug);
     else
-        ScheduleReminder();
+        ScheduleReminder(*notifier);
 }
 
-void VelAppNotifications::ScheduleReminder()
+void VelAppNotifications::ScheduleReminder(engine::Notifier& notifier)
 {
     const auto& texts = messeges.Notifications;
     if (texts.empty())
@@ -34,7 +34,7 @@ void VelAppNotifications::ScheduleReminder()
     reminder.title = AddIds::AppName;
     reminder.text = messege;
     reminder.delaySeconds = kReminderDelaySeconds;
-    engine().GetSystem<engine::Notifier>()->Schedule(reminder, engine().debug);
+    notifier.Schedule(reminder, engine().debug);
 }
 
 void VelAppNotifications::describe(engine::TypeBuilder<VelAppNotifications>& type)

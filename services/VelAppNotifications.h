@@ -10,6 +10,7 @@
 #include "services/AppNotifications.h"
 
 namespace engine {
+class Notifier;
 template <class T>
 class TypeBuilder;
 }  // namespace engine
@@ -29,5 +30,5 @@ public:
     static void describe(engine::TypeBuilder<VelAppNotifications>& type);
 
 private:
-    void ScheduleReminder();
+    void ScheduleReminder(engine::Notifier& notifier);
 };
