@@ -343,6 +343,13 @@ void InputMapper::ApplyClick()
         DeliverMouseDown(clickPoint_);
 }
 
+void InputMapper::AnswerDialog(const std::string& label)
+{
+    action_.kind = ScriptAction::Kind::Answer;
+    action_.name = label;
+    Apply(action_);
+}
+
 void InputMapper::Apply(const ScriptAction& action)
 {
     using Kind = ScriptAction::Kind;

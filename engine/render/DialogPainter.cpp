@@ -26,12 +26,12 @@ ImFont* DialogPainterFont()
 
 }  // namespace
 
-void DialogPainter::Draw(Engine& engine, Vector2 screenSize)
+std::string DialogPainter::Draw(const Engine& engine, Vector2 screenSize)
 {
-    auto* dialogs = engine.GetSystem<ModalDialogs>();
+    const auto* dialogs = engine.GetSystem<ModalDialogs>();
     const ModalDialogs::Dialog* dialog = dialogs ? dialogs->current() : nullptr;
     if (!dialog)
-        return;
+        return {};
     ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0.0f, 0.0f), ImVec2(screenSize.x, screenSize.y),
                                                   IM_COL32(0, 0, 0, 140));
     ImFont* font = DialogPainterFont();
@@ -95,8 +95,7 @@ void DialogPainter::Draw(Engine& engine, Vector2 screenSize)
     ImGui::End();
     ImGui::PopStyleColor(5);
     ImGui::PopStyleVar(3);
-    if (!pressed.empty())
-        dialogs->Answer(engine, pressed);  // after End: the answer may open the next dialog
+    return pressed;
 }
 
 }  // namespace engine
