@@ -12,6 +12,7 @@
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -123,6 +124,8 @@ TEST_F(DesktopNotifierTest, ADueReminderIsShownWithItsTextsAsPlainArguments)
     const std::string out = world.engine.dataFolder + "/args.txt";
     { std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" << out << ".tmp\"\nmv \"" << out << ".tmp\" \"" << out << "\"\n"; }
     ::chmod(program.c_str(), 0755);
+    if (::access(program.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "the temporary folder cannot run programs (mounted noexec)";
     engine::DesktopNotifier notifier = Make(program);
     ASSERT_EQ(notifier.programPath(), program);
     notifier.Schedule(Reminder("-u critical; touch pwned $(id)", 60.0), world.engine.debug);
