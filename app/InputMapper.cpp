@@ -323,8 +323,10 @@ void InputMapper::ApplyClick()
 {
     const Pending pending = pendingClick_;
     pendingClick_ = Pending::None;
+    if (pending == Pending::None)
+        return;
     const auto* dialogs = engine_.GetSystem<engine::ModalDialogs>();
-    if (pending != Pending::None && dialogs && dialogs->current())
+    if (dialogs && dialogs->current())
         return;  // a dialog is modal: its own buttons take the click (DialogPainter)
     if (pending == Pending::Widget) {
         const engine::WidgetPainter::Hit hit = engine::WidgetPainter::HitTest(engine_, clickPoint_, windowSize_);
@@ -339,8 +341,7 @@ void InputMapper::ApplyClick()
         }
         captured_ = true;  // a click in the world takes the mouse back
     }
-    if (pending != Pending::None)
-        DeliverMouseDown(clickPoint_);
+    DeliverMouseDown(clickPoint_);
 }
 
 void InputMapper::AnswerDialog(const std::string& label)
