@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
@@ -87,6 +88,9 @@ struct PhysicsWorld::Bullet {
     };
 
     // Trigger pairs are tested even when both sides are static or asleep; others as Bullet does.
+    // It also keeps the manifolds of trigger pairs apart, so that finding trigger overlaps does not
+    // walk the contacts of every resting body. A side's contact response is fixed when its object
+    // is made (a collider that turns into a trigger gets a new object), so a manifold's kind is too.
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
         bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override
@@ -95,6 +99,24 @@ struct PhysicsWorld::Bullet {
                 return body0->checkCollideWith(body1) && body1->checkCollideWith(body0);
             return btCollisionDispatcher::needsCollision(body0, body1);
         }
+        btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override
+        {
+            btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(body0, body1);
+            if (!body0->hasContactResponse() || !body1->hasContactResponse())
+                triggerManifolds.push_back(manifold);
+            return manifold;
+        }
+        void releaseManifold(btPersistentManifold* manifold) override
+        {
+            const auto found = std::find(triggerManifolds.begin(), triggerManifolds.end(), manifold);
+            if (found != triggerManifolds.end()) {
+                *found = triggerManifolds.back();
+                triggerManifolds.pop_back();
+            }
+            btCollisionDispatcher::releaseManifold(manifold);
+        }
+
+        std::vector<btPersistentManifold*> triggerManifolds;  // owned by the dispatcher's pool
     };
 
     // Bullet damps and predicts the pose of every dynamic body each step, asleep or not; a body
@@ -825,14 +847,9 @@ std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b)
 void PhysicsWorld::FindOverlaps()
 {
     found_.clear();
-    btDispatcher& dispatcher = bullet_->dispatcher;
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    for (const btPersistentManifold* manifold : bullet_->dispatcher.triggerManifolds) {
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
-        if (o0->hasContactResponse() && o1->hasContactResponse())
-            continue;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > 0.0f)
