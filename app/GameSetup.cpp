@@ -6,6 +6,8 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
+#include "engine/dialogs/ModalDialogs.h"
+#include "engine/notify/DesktopNotifier.h"
 #include "engine/net/WebRequests.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
@@ -26,6 +28,8 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::CameraSystem>();
     engine.AddSystem<engine::WebRequests>();
     engine.AddSystem<engine::Device>();
+    engine.AddSystem<engine::DesktopNotifier>(engine.dataFolder + "/notifications.json");
+    engine.AddSystem<engine::ModalDialogs>();
     AddIds::Load(engine.dataFolder + "/settings.json", engine.debug);
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);

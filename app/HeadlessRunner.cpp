@@ -4,6 +4,7 @@
 
 #include "app/GameSession.h"
 #include "engine/core/Engine.h"
+#include "engine/dialogs/ModalDialogs.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 
@@ -71,6 +72,14 @@ void HeadlessRunner::Apply(engine::Engine& engine, const ScriptAction& action)
         else if (!button->Press())
             engine.debug.LogWarning("script line " + std::to_string(action.line) + ": the button at " + action.name +
                                     " cannot be pressed now");
+        break;
+    }
+    case Kind::Answer: {
+        auto* dialogs = engine.GetSystem<engine::ModalDialogs>();
+        if (!dialogs)
+            engine.debug.LogWarning("script line " + std::to_string(action.line) + ": no dialog service");
+        else
+            dialogs->Answer(engine, action.name);
         break;
     }
     case Kind::Quit: break;

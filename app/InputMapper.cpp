@@ -10,6 +10,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
+#include "engine/dialogs/ModalDialogs.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/WidgetPainter.h"
 #include "engine/scene/Transform.h"
@@ -322,6 +323,11 @@ void InputMapper::ApplyClick()
 {
     const Pending pending = pendingClick_;
     pendingClick_ = Pending::None;
+    if (pending == Pending::None)
+        return;
+    const auto* dialogs = engine_.GetSystem<engine::ModalDialogs>();
+    if (dialogs && dialogs->current())
+        return;  // a dialog is modal: its own buttons take the click (DialogPainter)
     if (pending == Pending::Widget) {
         const engine::WidgetPainter::Hit hit = engine::WidgetPainter::HitTest(engine_, clickPoint_, windowSize_);
         if (hit.widget) {
@@ -335,8 +341,14 @@ void InputMapper::ApplyClick()
         }
         captured_ = true;  // a click in the world takes the mouse back
     }
-    if (pending != Pending::None)
-        DeliverMouseDown(clickPoint_);
+    DeliverMouseDown(clickPoint_);
+}
+
+void InputMapper::AnswerDialog(const std::string& label)
+{
+    action_.kind = ScriptAction::Kind::Answer;
+    action_.name = label;
+    Apply(action_);
 }
 
 void InputMapper::Apply(const ScriptAction& action)
@@ -353,6 +365,10 @@ void InputMapper::Apply(const ScriptAction& action)
         input.SetAxis("Mouse Y", action.y);
         break;
     case Kind::Focus: engine_.SetApplicationFocus(action.flag); break;
+    case Kind::Answer:
+        if (auto* dialogs = engine_.GetSystem<engine::ModalDialogs>())
+            dialogs->Answer(engine_, action.name);
+        break;
     case Kind::Click:
     case Kind::Quit: break;
     }

@@ -47,6 +47,9 @@ public:
     // Once per game frame, before Engine::Frame: latches the desktop input and applies this
     // frame's touch-control changes, widget clicks, world clicks and focus changes.
     void BeforeFrame();
+    // Presses the button labelled `label` of the dialog on screen (a click the window's dialog
+    // painter saw), as the input script's "answer" does, and records it.
+    void AnswerDialog(const std::string& label);
     bool wantsQuit() const { return quit_; }
     // The window keeps the mouse in relative mode (hidden, confined) while this is true.
     bool mouseCaptured() const { return captured_; }

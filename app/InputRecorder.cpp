@@ -60,6 +60,10 @@ void InputRecorder::Write(const ScriptAction& action, long frame)
         std::fputs(", \"click\": ", file_);
         WriteString(action.name);
         break;
+    case Kind::Answer:
+        std::fputs(", \"answer\": ", file_);
+        WriteString(action.name);
+        break;
     case Kind::Focus:
         std::fputs(action.flag ? ", \"focus\": true" : ", \"focus\": false", file_);
         break;

@@ -25,12 +25,12 @@ bool Number(const json& value, float& out)
 std::string ReadAction(const json& line, ScriptAction& action)
 {
     using Kind = ScriptAction::Kind;
-    const char* actionKeys[] = {"axis", "press", "hold", "key", "look", "click", "focus", "quit"};
+    const char* actionKeys[] = {"axis", "press", "hold", "key", "look", "click", "focus", "answer", "quit"};
     int found = 0;
     for (const char* key : actionKeys)
         found += line.contains(key) ? 1 : 0;
     if (found != 1)
-        return "a line has exactly one action (axis, press, hold, key, look, click, focus or quit)";
+        return "a line has exactly one action (axis, press, hold, key, look, click, focus, answer or quit)";
     for (const auto& [key, unused] : line.items()) {
         const bool known = key == "at" || key == "value" || key == "down" ||
                            std::find(std::begin(actionKeys), std::end(actionKeys), key) != std::end(actionKeys);
@@ -73,6 +73,8 @@ std::string ReadAction(const json& line, ScriptAction& action)
             return "\"click\" takes a scene path starting with '/'";
         return e;
     }
+    if (line.contains("answer"))
+        return name("answer", Kind::Answer);
     if (line.contains("look")) {
         const json& look = line["look"];
         if (!look.is_array() || look.size() != 2 || !Number(look[0], action.x) || !Number(look[1], action.y))

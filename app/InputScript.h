@@ -8,6 +8,7 @@
 //   {"at": 1.0, "look": [x, y]}                    the look axes "Mouse X" and "Mouse Y", held
 //   {"at": 1.0, "click": "/HUD/Panel/Next"}        press the button at that scene path
 //   {"at": 1.0, "focus": false}                    the application loses or gains focus
+//   {"at": 1.0, "answer": "Later"}                 press that button of the dialog on screen
 //   {"at": 1.0, "quit": true}                      end the run
 // Blank lines and lines starting with '#' are skipped. Lines must be in time order.
 
@@ -15,10 +16,10 @@
 #include <vector>
 
 struct ScriptAction {
-    enum class Kind { Axis, Press, Hold, Key, Look, Click, Focus, Quit };
+    enum class Kind { Axis, Press, Hold, Key, Look, Click, Focus, Answer, Quit };
     double at = 0.0;
     Kind kind = Kind::Quit;
-    std::string name;  // axis, button, key or scene path
+    std::string name;  // axis, button, key, scene path or dialog button
     float x = 0.0f;    // axis value, or look x
     float y = 0.0f;    // look y
     bool flag = false; // hold down, focus

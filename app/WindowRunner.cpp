@@ -11,6 +11,7 @@
 #include "app/GameSession.h"
 #include "app/InputMapper.h"
 #include "engine/core/Engine.h"
+#include "engine/render/DialogPainter.h"
 #include "engine/render/Screenshot.h"
 
 namespace {
@@ -142,6 +143,10 @@ bool WindowRunner::PollEvents(InputMapper& input)
 void WindowRunner::RunGameFrames(engine::Engine& engine, InputMapper& input, int count)
 {
     const auto start = Clock::now();
+    if (count > 0 && !dialogAnswer_.empty()) {
+        input.AnswerDialog(dialogAnswer_);
+        dialogAnswer_.clear();
+    }
     for (int i = 0; i < count && !engine.quitRequested(); ++i) {
         input.BeforeFrame();
         engine.Frame(WindowStepper::kFrameSeconds);
@@ -165,6 +170,7 @@ void WindowRunner::DrawFrame(engine::Engine& engine)
     int windowHeight = 0;
     window_.WindowSize(windowWidth, windowHeight);
     painter_.Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    dialogAnswer_ = engine::DialogPainter::Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
     if (inspector_.visible())
         inspector_.Draw(engine, stats_);
     ImGui::Render();

@@ -58,6 +58,7 @@ private:
     engine::AudioMixer audio_;
     WindowStepper stepper_;
     engine::FrameStats stats_{};
+    std::string dialogAnswer_;  // a dialog button clicked in the last draw, answered before the next frame
     bool rendererReady_ = false;
     bool overlayReady_ = false;
 };

@@ -5,6 +5,7 @@
 // where hits go. With no analytics server configured nothing leaves the machine.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Debug;
@@ -20,8 +21,20 @@ struct AddIds {
     // Scheme, host and port of the analytics collection server (hits go to its /collect), e.g.
     // "http://127.0.0.1:8765"; empty: no hit is sent.
     inline static std::string AnalyticsServer;
+    // Scheme and host of the app store's web pages (the game's page is
+    // "<StoreServer>/store/apps/details?id=<Package>") and of the alternate store's app links
+    // ("<AlternateStoreServer>/gp/mas/dl/android?p=<Package>", for builds with "AmazonAds" 1).
+    inline static std::string StoreServer = "https://store.quillmoss.example";
+    inline static std::string AlternateStoreServer = "https://appstore.quillmoss.example";
+    // The texts of the reminder shown a while after the player leaves; one is picked at random.
+    inline static std::vector<std::string> Notifications = {
+        "The valley is quiet. Your eagle is waiting for its next hunt.",
+        "A fresh wind over the ridge: perfect weather for flying.",
+        "The nest will not build itself. Come back and finish the job!",
+    };
 
-    // Reads the JSON object in `path` (keys named as the fields above; others are ignored). A missing
+    // Reads the JSON object in `path` (keys named as the fields above, "Notifications" a list of
+    // texts; others are ignored). A missing
     // file changes nothing; a bad one changes nothing and leaves one error line naming it.
     static void Load(const std::string& path, engine::Debug& debug);
 };

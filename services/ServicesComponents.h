@@ -1,5 +1,6 @@
 #pragma once
-// Registers the services' component types: the analytics facade and loggers.
+// Registers the services' component types: the analytics facade and loggers, the
+// reminder notification and the rating prompt.
 
 namespace engine {
 class ComponentRegistry;

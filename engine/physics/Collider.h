@@ -86,6 +86,7 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own volume when not part of a body
     ShapeKey builtKey_;
+    const Transform* placement_ = nullptr;  // this object's own transform, kept for the per-step check
     std::uint64_t syncedVersion_ = ~0ull;  // transform's worldVersion at the last sync
     Vector3 pushedPosition_{0.0f};       // pose last written into object_
     Quaternion pushedRotation_ = Quat::identity;

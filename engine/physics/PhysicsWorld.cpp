@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
@@ -87,6 +88,9 @@ struct PhysicsWorld::Bullet {
     };
 
     // Trigger pairs are tested even when both sides are static or asleep; others as Bullet does.
+    // It also keeps the manifolds of trigger pairs apart, so that finding trigger overlaps does not
+    // walk the contacts of every resting body. A side's contact response is fixed when its object
+    // is made (a collider that turns into a trigger gets a new object), so a manifold's kind is too.
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
         bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override
@@ -95,13 +99,49 @@ struct PhysicsWorld::Bullet {
                 return body0->checkCollideWith(body1) && body1->checkCollideWith(body0);
             return btCollisionDispatcher::needsCollision(body0, body1);
         }
+        btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override
+        {
+            btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(body0, body1);
+            if (!body0->hasContactResponse() || !body1->hasContactResponse())
+                triggerManifolds.push_back(manifold);
+            return manifold;
+        }
+        void releaseManifold(btPersistentManifold* manifold) override
+        {
+            const auto found = std::find(triggerManifolds.begin(), triggerManifolds.end(), manifold);
+            if (found != triggerManifolds.end()) {
+                *found = triggerManifolds.back();
+                triggerManifolds.pop_back();
+            }
+            btCollisionDispatcher::releaseManifold(manifold);
+        }
+
+        std::vector<btPersistentManifold*> triggerManifolds;  // owned by the dispatcher's pool
+    };
+
+    // Bullet damps and predicts the pose of every dynamic body each step, asleep or not; a body
+    // asleep has no velocity and does not move, so only awake ones are worth the work (a thousand
+    // resting boxes spent most of their step there). Bodies woken during the step predict their
+    // own pose again when they are integrated.
+    struct World : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void predictUnconstraintMotion(btScalar timeStep) override
+        {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+                btRigidBody* body = m_nonStaticRigidBodies[i];
+                if (body->isStaticOrKinematicObject() || !body->isActive())
+                    continue;
+                body->applyDamping(timeStep);
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            }
+        }
     };
 
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    World world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 
     Bullet()
@@ -259,21 +299,39 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt)
     if (!(dt > 0.0f))
         return;
     lastDt_ = dt;
-    for (std::size_t i = 0; i < colliders_.size(); ++i)
+    // Both walks are bound by memory, not work (a resting body is a few compares): each fetches
+    // the entries a few places ahead, and their transforms, while it checks the current one.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        if (i + kAhead < colliders_.size())
+            __builtin_prefetch(colliders_[i + kAhead]);
+        if (i + kAhead / 2 < colliders_.size())
+            __builtin_prefetch(colliders_[i + kAhead / 2]->placement_);
         SyncCollider(*colliders_[i]);
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
+    }
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kAhead < bodies_.size())
+            __builtin_prefetch(bodies_[i + kAhead]);
+        if (i + kAhead / 2 < bodies_.size())
+            __builtin_prefetch(bodies_[i + kAhead / 2]->body_.get());
         SyncBody(*bodies_[i], dt, true);
+    }
     // maxSubSteps 0: exactly one step of dt, no interpolation.
     bullet_->world.stepSimulation(dt, 0, dt);
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kAhead < bodies_.size())
+            __builtin_prefetch(bodies_[i + kAhead]);
+        if (i + kAhead / 2 < bodies_.size())
+            __builtin_prefetch(bodies_[i + kAhead / 2]->body_.get());
         WriteBack(*bodies_[i]);
+    }
     FindOverlaps();
     DispatchTriggerEvents();
 }
 
 void PhysicsWorld::SyncCollider(Collider& collider)
 {
-    const Transform& transform = collider.transform();
+    const Transform& transform = *collider.placement_;
     if (transform.worldVersion() == collider.syncedVersion_) {
         // Unmoved: only the collider's own parameters can have changed.
         Collider::ShapeKey key = collider.builtKey_;
@@ -303,20 +361,28 @@ void PhysicsWorld::SyncBody(Rigidbody& body, float dt, bool step)
     else if (body.mass != body.builtMass_)
         UpdateMassProperties(body);
 
-    const Transform& transform = body.transform();
-    const Vector3 position = transform.position();
-    const Quaternion rotation = transform.rotation();
+    const Transform& transform = *body.placement_;
     if (!rb.isActive()) {
-        const bool teleported = position != body.writtenPosition_ || rotation != body.writtenRotation_;
         const bool changed = body.constraints != body.steppedConstraints_ || body.useGravity != body.steppedGravity_ ||
                              gravity_ != body.steppedWorldGravity_;
-        if (teleported || changed || body.wakeAtStep_)
+        // A transform whose version is the one last found at the written pose has not moved: the
+        // pose is not read at all (most of a resting body's step was reading and comparing it).
+        if (step && !changed && !body.wakeAtStep_ && transform.worldVersion() == body.restingVersion_) {
+            body.asleepBeforeStep_ = true;
+            return;
+        }
+        const bool teleported =
+            transform.position() != body.writtenPosition_ || transform.rotation() != body.writtenRotation_;
+        if (teleported || changed || body.wakeAtStep_) {
             rb.activate(true);
-        else if (step) {
+        } else if (step) {
+            body.restingVersion_ = transform.worldVersion();
             body.asleepBeforeStep_ = true;
             return;  // asleep and untouched: nothing to push
         }
     }
+    const Vector3 position = transform.position();
+    const Quaternion rotation = transform.rotation();
     if (step) {
         body.wakeAtStep_ = false;
         body.asleepBeforeStep_ = false;
@@ -639,6 +705,7 @@ void PhysicsWorld::AddCollider(Collider& collider)
     if (collider.world_)
         return;
     collider.world_ = this;
+    collider.placement_ = &collider.transform();
     collider.id_ = nextId_++;
     collider.slot_ = static_cast<int>(colliders_.size());
     collider.attached_ = collider.GetComponentInParent<Rigidbody>();
@@ -715,6 +782,7 @@ void PhysicsWorld::AddBody(Rigidbody& body)
     btRigidBody& rb = *body.body_;
     rb.setUserPointer(&body);
     rb.setUserIndex(kBodyTag);
+    body.placement_ = &body.transform();
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     const Transform& transform = body.transform();
     const btTransform pose = Pose(transform.position(), transform.rotation());
@@ -779,14 +847,9 @@ std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b)
 void PhysicsWorld::FindOverlaps()
 {
     found_.clear();
-    btDispatcher& dispatcher = bullet_->dispatcher;
-    const int manifolds = dispatcher.getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    for (const btPersistentManifold* manifold : bullet_->dispatcher.triggerManifolds) {
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
-        if (o0->hasContactResponse() && o1->hasContactResponse())
-            continue;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (point.getDistance() > 0.0f)

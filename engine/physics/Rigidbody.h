@@ -149,6 +149,8 @@ private:
     std::vector<Collider*> members_;       // colliders in compound_, child order
     Vector3 writtenPosition_{0.0f};        // transform pose after the last write-back
     Quaternion writtenRotation_ = Quat::identity;
+    const Transform* placement_ = nullptr;  // this object's own transform, kept for the per-step check
+    std::uint64_t restingVersion_ = ~0ull;  // transform's worldVersion when found asleep at the written pose
     Vector3 preStepPosition_{0.0f};        // pose before the step, restored on frozen axes
     Quaternion preStepRotation_ = Quat::identity;
     bool builtKinematic_ = false;

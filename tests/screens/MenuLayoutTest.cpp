@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerComponents.h"
+#include "services/ServicesComponents.h"
 #include "tests/screens/ScreensWorld.h"
 
 namespace {
@@ -34,6 +35,7 @@ TEST(MenuLayout, EveryButtonOfEachScreenIsOnScreenAndClearOfTheOthers)
 {
     ScreensWorld world;
     Kest::PlayerComponents::Register(world.engine);  // the perched bird behind the menu
+    ServicesComponents::Register(world.engine.registry);  // the rating prompt
     world.engine.contentRoot = QM_CONTENT;
     std::string error;
     ASSERT_TRUE(world.engine.scenes.LoadSceneNow("MainMenu", engine::LoadSceneMode::Single, error)) << error;

@@ -89,6 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
         Wake{"impulse", [](Sleeping&, Rigidbody& b, BoxCollider&) { b.AddForce({0, 5, 0}, ForceMode::Impulse); }, 0.2f},
         Wake{"move position", [](Sleeping&, Rigidbody& b, BoxCollider&) { b.MovePosition({0, 3, 0}); }, 0.5f},
         Wake{"teleport", [](Sleeping&, Rigidbody& b, BoxCollider&) { b.transform().setPosition({0, 3, 0}); }, 0.5f},
+        // The body's own transform is untouched: only its world placement changes.
+        Wake{"carried by a parent that moves",
+             [](Sleeping& s, Rigidbody& b, BoxCollider&) {
+                 GameObject& carrier = s.engine().CreateGameObject("Carrier");
+                 b.transform().SetParent(&carrier.transform());
+                 carrier.transform().setPosition({0, 3, 0});
+             },
+             0.5f},
         Wake{"world gravity turned up",
              [](Sleeping& s, Rigidbody&, BoxCollider&) { s.physics().setGravity({0, 9.81f, 0}); }, 0.05f},
         Wake{"gravity use", [](Sleeping&, Rigidbody& b, BoxCollider&) { b.useGravity = false; }, 0.0f},
