@@ -12,6 +12,7 @@
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
 #include "camera/CameraGameComponents.h"
+#include "creatures/CreaturesComponents.h"
 #include "missions/MissionComponents.h"
 #include "player/PlayerComponents.h"
 #include "screens/ScreensComponents.h"
@@ -33,6 +34,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     Kest::CameraGameComponents::Register(engine.registry);
     Kest::PlayerComponents::Register(engine);
     Kest::MissionComponents::Register(engine.registry);
+    CreaturesComponents::Register(engine.registry);
     ScreensComponents::Register(engine.registry);
     ServicesComponents::Register(engine.registry);
 }
