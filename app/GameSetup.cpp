@@ -13,6 +13,7 @@
 #include "save/SaveComponents.h"
 #include "camera/CameraGameComponents.h"
 #include "creatures/CreaturesComponents.h"
+#include "guidance/GuidanceComponents.h"
 #include "missions/MissionComponents.h"
 #include "player/PlayerComponents.h"
 #include "screens/ScreensComponents.h"
@@ -35,6 +36,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     Kest::PlayerComponents::Register(engine);
     Kest::MissionComponents::Register(engine.registry);
     CreaturesComponents::Register(engine.registry);
+    GuidanceComponents::Register(engine.registry);
     ScreensComponents::Register(engine.registry);
     ServicesComponents::Register(engine.registry);
 }
