@@ -6,6 +6,7 @@
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/net/WebRequests.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
@@ -26,6 +27,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::AnimationSystem>();
     engine.AddSystem<engine::TweenSystem>();
     engine.AddSystem<engine::CameraSystem>();
+    engine.AddSystem<engine::NavigationSystem>();
     engine.AddSystem<engine::WebRequests>();
     engine.AddSystem<engine::Device>();
     AddIds::Load(engine.dataFolder + "/settings.json", engine.debug);
