@@ -4,11 +4,13 @@
 #include "creatures/CrowFlight.h"
 #include "creatures/FoxAi.h"
 #include "creatures/aiMovement.h"
+#include "creatures/chaser/AIController.h"
 #include "engine/registry/ComponentRegistry.h"
 
 void CreaturesComponents::Register(engine::ComponentRegistry& registry)
 {
     // The chaser.
+    registry.Add<Kest::AIController>("Kest::AIController");
     // Prey animals.
     registry.Add<aiMovement>("aiMovement");
     registry.Add<FoxAi>("FoxAi");

@@ -269,6 +269,9 @@ void NavigationSystem::ReadBackAgent(NavMeshAgent& agent, float dt)
     else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED)
         agent.lastStatus_ = NavMeshPathStatus::PathInvalid;
     agent.remaining_ = MeasureRemaining(agent);
+    // Within the stopping distance the path asks for no more walking (the agent brakes next step).
+    if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && agent.remaining_ <= agent.stoppingDistance)
+        agent.desiredVelocity_ = Vector3(0.0f);
     Transform& transform = agent.transform();
     if (agent.updatePosition) {
         transform.setPosition(agent.nextPosition_);
