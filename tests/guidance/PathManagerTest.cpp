@@ -175,4 +175,18 @@ TEST_F(GuidanceFixture, TheGradientIsAppliedOnlyWhileTheTrailRuns)
     EXPECT_FLOAT_EQ(ribbon().endAlpha, 0.4f);
 }
 
+TEST_F(GuidanceFixture, AssignPathWithoutArgumentsLeadsFromThePlayerNodeToTheTargetNode)
+{
+    LoadLevel(R"("m_TargetNode": {"ref": "/Target"})");
+    manager().AssignPath();
+    EXPECT_EQ(world.log->Count("PathManager: no m_PlayerNode to start from"), 1);
+    EXPECT_TRUE(manager().canFindPath);
+
+    manager().m_PlayerNode = world.Find("/Bird");
+    manager().AssignPath();
+    EXPECT_GE(ribbon().positionCount(), 3);
+    EXPECT_FALSE(manager().canFindPath);
+    EXPECT_TRUE(world.Find("/Guide/Trail/Sparks")->GetComponent<engine::ParticleSystem>()->isPlaying());
+}
+
 }  // namespace
