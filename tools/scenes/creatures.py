@@ -110,7 +110,7 @@ def prey_with_waypoints(level, name, kind, centre, controller, fields, agent_fie
     fields["AttackButton"] = ref(ATTACK, "Button")
     fields["movements"] = [ref("%s/%s Waypoints/W%d" % (L, name, i)) for i in range(len(points))]
     animal = node(name, at(*centre), [agent(speed), {"type": "Animator", "fields": {"controller": controller}},
-                                      {"type": kind, "fields": fields}], [model(name if name != "Deer" else "Deer")])
+                                      {"type": kind, "fields": fields}], [model(name)])
     waypoints = node(name + " Waypoints", [0, 0, 0], [],
                      [node("W%d" % i, at(x, z), []) for i, (x, z) in enumerate(points)])
     return [animal, waypoints]
