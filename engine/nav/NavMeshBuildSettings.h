@@ -15,8 +15,8 @@ struct NavMeshBuildSettings {
     float minRegionArea = 4.0f;   // m²: walkable islands smaller than this are dropped
     float maxEdgeLength = 12.0f;  // longest polygon edge along a border
     float maxEdgeError = 1.3f;    // how far a border may stray from the voxel outline
-    float detailSampleDistance = 3.0f;  // spacing of height samples inside polygons
-    float detailMaxError = 0.5f;        // how far the detail surface may stray from the ground
+    float detailSampleDistance = 2.0f;  // spacing of height samples inside polygons
+    float detailMaxError = 0.1f;        // how far the detail surface may stray from the ground
 
     bool operator==(const NavMeshBuildSettings&) const = default;
 };

@@ -4,7 +4,7 @@ at load when that file is missing or no longer fits the scene. gen_environment.p
 
 SURFACE_FIELDS = {
     "agentRadius": 0.4, "agentHeight": 1.0, "agentMaxClimb": 0.5, "agentMaxSlope": 40,
-    "cellSize": 0.5, "cellHeight": 0.25, "tileSize": 64,
+    "cellSize": 0.5, "cellHeight": 0.1, "tileSize": 64,
     "bakedMesh": "navmesh/Environment.navmesh",
 }
 
