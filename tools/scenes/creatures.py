@@ -9,6 +9,7 @@ add_guidance (on the finished object list).
 
 import math
 
+import chaser
 import terrain
 from ui import box, button, call, ref
 
@@ -118,14 +119,14 @@ def prey_with_waypoints(level, name, kind, centre, controller, fields, agent_fie
 
 def level3_pieces(level, start):
     """The crows over the shore ahead of the start; a fox and a deer off to the side to hunt for
-    a bonus."""
+    a bonus; the fledgling that follows the bird while it waits."""
     L = "/Level%d" % level
     bonus = [call("/HUD", "ChangeHint", "A fine catch! Now the crows."), call("/HUD", "AddCash", 50)]
     fox = prey_with_waypoints(level, "Fox", "FoxAi", (start[0] - 24.0, start[1] + 6.0), "Fox",
                               {"on_Death": bonus}, "foxAgent", 4.0)
     deer = prey_with_waypoints(level, "Deer", "AiController", (start[0] + 26.0, start[1] - 4.0), "Animal",
                                {"on_Death": bonus}, "Agent", 4.5)
-    return [node("Crows", [0, 0, 0], [], [crow_track(start)] + crows(level))] + fox + deer
+    return [node("Crows", [0, 0, 0], [], [crow_track(start)] + crows(level))] + fox + deer + chaser.chaser_objects(L, start)
 
 
 # --- shared pieces -------------------------------------------------------------------------------
