@@ -1,6 +1,7 @@
 #include "creatures/CrowFlight.h"
 
 #include "core/GameManager.h"
+#include "creatures/SlowMotion.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/TrackCart.h"
 #include "engine/core/Engine.h"
@@ -17,7 +18,7 @@ void CrowFlight::fly()
 void CrowFlight::Default()
 {
     ShowKillButton(false);
-    engine().time.timeScale = 1.0f;
+    SlowMotion::Leave(engine());
     holding_ = false;
 }
 
@@ -48,13 +49,21 @@ void CrowFlight::Update()
     fly();
     if (distance < kStrikeDistance) {
         ShowKillButton(true);
-        engine().time.timeScale = kSlowMotion;
+        SlowMotion::Enter(engine());
         holding_ = true;
     } else if (distance < kReleaseDistance && holding_) {
         Default();
     }
     if (engine::TrackCart* cart = crow.get())
         cart->m_Speed = distance < kPursuitDistance ? kPursuedSpeed : kCruiseSpeed;
+}
+
+void CrowFlight::OnDisable()
+{
+    // A crow hidden by its kill event (or unloaded) while slowing the game gives normal speed back.
+    if (holding_)
+        SlowMotion::Leave(engine());
+    holding_ = false;
 }
 
 void CrowFlight::FindPlayer()

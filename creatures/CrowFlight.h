@@ -28,7 +28,6 @@ public:
     static constexpr float kPursuitDistance = 5.0f;  // metres: the cart speeds up below this
     static constexpr float kCruiseSpeed = 2.0f;      // cart speed, track units per second
     static constexpr float kPursuedSpeed = 3.0f;
-    static constexpr float kSlowMotion = 0.3f;       // global time scale in striking distance
 
     engine::Ref<engine::TrackCart> crow;       // the cart that carries this crow
     float speed = 0.0f;                        // extra advance, track units per second of game time
@@ -48,6 +47,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     static void describe(engine::TypeBuilder<CrowFlight>& type);
 

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/GameManager.h"
+#include "creatures/SlowMotion.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Vec3.h"
@@ -47,14 +48,14 @@ void PreyAnimal::ShowButton(engine::Button* button, bool shown) const
 
 void PreyAnimal::EnterSlowMotion()
 {
-    engine().time.timeScale = kSlowMotion;
+    SlowMotion::Enter(engine());
     slowing_ = true;
 }
 
 void PreyAnimal::RestoreNormalSpeed(engine::Button* button)
 {
     ShowButton(button, false);
-    engine().time.timeScale = 1.0f;
+    SlowMotion::Leave(engine());
     slowing_ = false;
 }
 
@@ -62,6 +63,12 @@ void PreyAnimal::ReleaseSlowMotion(engine::Button* button)
 {
     if (slowing_)
         RestoreNormalSpeed(button);
+}
+
+void PreyAnimal::OnDisable()
+{
+    // Hidden or unloaded while it holds the game slowed down: normal speed comes back, the button goes.
+    ReleaseSlowMotion(strikeButton());
 }
 
 void PreyAnimal::ShowDeadBody(engine::GameObject* body) const

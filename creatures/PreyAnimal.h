@@ -25,8 +25,6 @@ class NavMeshAgent;
 
 class PreyAnimal : public engine::Component {
 public:
-    static constexpr float kSlowMotion = 0.3f;  // global time scale while the bird is in striking range
-
     engine::Ref<engine::GameObject> player;   // the bird (the game manager's Player), found at start
     engine::Ref<engine::Animator> PlayerAnim;  // the bird's animator, found at start
     float distance = 0.0f;                      // metres to the bird, measured this frame
@@ -34,13 +32,17 @@ public:
     // Turns the bird to face this animal, upright.
     void lookAtMove();
 
+    void OnDisable() override;
+
 protected:
+    // The attack button this animal shows in striking range; null when not configured.
+    virtual engine::Button* strikeButton() const = 0;
     // Finds the bird and its animator through the game manager; false when there is none yet.
     bool FindPlayer();
     // Distance to the bird, or a very large one while there is no bird.
     float MeasureDistance();
     void ShowButton(engine::Button* button, bool shown) const;
-    // Slow motion on: time scale 0.3, the bird's strike animation.
+    // Slow motion on (creatures/SlowMotion.h).
     void EnterSlowMotion();
     // Hides the button and restores time scale 1 (what the scene-callable Default does).
     void RestoreNormalSpeed(engine::Button* button);

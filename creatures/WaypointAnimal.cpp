@@ -34,6 +34,11 @@ void WaypointAnimal::deadTurnOff()
             body->SetActive(false);
 }
 
+engine::Button* WaypointAnimal::strikeButton() const
+{
+    return AttackButton.get();
+}
+
 void WaypointAnimal::Start()
 {
     FindOwnParts();

@@ -36,6 +36,7 @@ public:
     void Update() override;
 
 protected:
+    engine::Button* strikeButton() const override;
     // The animal's agent (configured in the scene); null when missing.
     virtual engine::NavMeshAgent* agent() const = 0;
     // Looks up the animal's own animator at start.

@@ -46,6 +46,11 @@ void aiMovement::deadTurnOff()
             body->SetActive(false);
 }
 
+engine::Button* aiMovement::strikeButton() const
+{
+    return attackButton.get();
+}
+
 void aiMovement::Start()
 {
     newAgent = GetComponentInChildren<engine::NavMeshAgent>();

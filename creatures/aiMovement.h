@@ -43,6 +43,9 @@ public:
 
     static void describe(engine::TypeBuilder<aiMovement>& type);
 
+protected:
+    engine::Button* strikeButton() const override;
+
 private:
     void Die();
 };

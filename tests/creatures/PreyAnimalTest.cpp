@@ -245,6 +245,19 @@ TEST_F(PreyFixture, AFarAnimalLeavesSomeoneElsesSlowMotionAlone)
     EXPECT_TRUE(buttonShown());
 }
 
+// Slow motion keeps 50 physics steps a real second (smooth, not choppy), and an animal that goes
+// away while it holds the game slowed down gives normal speed back.
+TEST_F(PreyFixture, SlowMotionShrinksThePhysicsStepUntilTheAnimalGoes)
+{
+    LoadAnimal("FoxAi");
+    BirdAt(1.0f);
+    EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.006f);
+    world.Find("/Animal")->SetActive(false);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.02f);
+    EXPECT_FALSE(buttonShown());
+}
+
 struct ThreatCase {
     const char* kind;
     float metres;
