@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -168,6 +169,11 @@ struct RangeCase {
     bool inStrikingRange;
 };
 
+void PrintTo(const RangeCase& c, std::ostream* out)
+{
+    *out << c.kind << " at " << c.metres << " m";
+}
+
 struct StrikingRange : PreyFixture, ::testing::WithParamInterface<RangeCase> {};
 
 TEST_P(StrikingRange, ButtonAndSlowMotionFollowTheStrikingRadius)
@@ -194,6 +200,11 @@ struct KillCase {
     int strikes;
     const char* deadBody;  // shown at death, or empty
 };
+
+void PrintTo(const KillCase& c, std::ostream* out)
+{
+    *out << c.kind << ", " << c.strikes << " strikes";
+}
 
 struct Strikes : PreyFixture, ::testing::WithParamInterface<KillCase> {};
 
@@ -263,6 +274,11 @@ struct ThreatCase {
     float metres;
     const char* state;
 };
+
+void PrintTo(const ThreatCase& c, std::ostream* out)
+{
+    *out << c.kind << " at " << c.metres << " m";
+}
 
 struct Threat : PreyFixture, ::testing::WithParamInterface<ThreatCase> {};
 

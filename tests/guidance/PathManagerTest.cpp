@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/math/Vec3.h"
@@ -88,6 +89,11 @@ struct RepeatCase {
     double after;  // seconds after the first request
     bool redrawn;
 };
+
+void PrintTo(const RepeatCase& c, std::ostream* out)
+{
+    *out << "again after " << c.after << " s";
+}
 
 struct RepeatedRequest : GuidanceFixture, ::testing::WithParamInterface<RepeatCase> {};
 
