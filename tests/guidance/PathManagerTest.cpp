@@ -195,4 +195,15 @@ TEST_F(GuidanceFixture, AssignPathWithoutArgumentsLeadsFromThePlayerNodeToTheTar
     EXPECT_TRUE(world.Find("/Guide/Trail/Sparks")->GetComponent<engine::ParticleSystem>()->isPlaying());
 }
 
+// A gradient with a key we do not know (a typo) fails the scene load and names the key.
+TEST_F(GuidanceFixture, AnUnknownGradientKeyFailsTheLoad)
+{
+    world.WriteScene("Bad", R"({"objects": [{"name": "Guide", "components": [{"type": "PathManager",
+        "fields": {"GradientColor": {"startColour": [1, 0, 0]}}}]}]})");
+    std::string error;
+    EXPECT_FALSE(world.engine.scenes.LoadSceneNow("Bad", engine::LoadSceneMode::Single, error));
+    EXPECT_NE(error.find("GradientColor"), std::string::npos) << error;
+    EXPECT_NE(error.find("startColour"), std::string::npos) << error;
+}
+
 }  // namespace
