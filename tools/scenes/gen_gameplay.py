@@ -93,7 +93,7 @@ def level0():
 def level3():
     c = terrain.LAKE_CENTRE
     start = (c[0], c[1] - 120.0)
-    return activity(3, start, "Chase the crows away from the lake.", [call("/Level3/Focus", "Focus")], [
+    return activity(3, start, "Strike the crows circling over the shore: wait on their circle ahead.", [call("/Level3/Focus", "Focus")], [
         focus_shot(3, at(c[0] - 10, c[1] - 130, 8.0), [c[0], terrain.WATER_LEVEL + 6, c[1]]),
         marker("Marker", [c[0], terrain.WATER_LEVEL + 4, c[1] - 60])] + creatures.level3_pieces(3, start))
 
