@@ -269,6 +269,15 @@ TEST_F(PreyFixture, SlowMotionShrinksThePhysicsStepUntilTheAnimalGoes)
     EXPECT_FALSE(buttonShown());
 }
 
+TEST_F(PreyFixture, AnAnimalWithoutWaypointsSaysSoOnceAndStaysPut)
+{
+    LoadAnimal("FoxAi", R"("movements": [])");
+    BirdAt(5.0f);
+    BirdAt(5.0f);
+    EXPECT_EQ(world.log->Count("'Animal' has no waypoints to wander to"), 1);
+    EXPECT_EQ(agent().destination(), engine::Vector3(442.0f, 22.0f, 443.0f));
+}
+
 struct ThreatCase {
     const char* kind;
     float metres;
