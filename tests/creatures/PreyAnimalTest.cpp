@@ -324,6 +324,11 @@ TEST_F(PreyFixture, ThreatenedFoxHeadsForAWaypoint)
     BirdAt(6.0f);
     const engine::Vector3 to = agent().destination();
     EXPECT_TRUE(to == engine::Vector3(450.0f, 22.0f, 450.0f) || to == engine::Vector3(430.0f, 22.0f, 430.0f));
+    // It keeps to that waypoint until it gets there, rather than drawing a new one every frame.
+    for (int i = 0; i < 20; ++i) {
+        BirdAt(6.0f);
+        ASSERT_EQ(agent().destination(), to) << "frame " << i;
+    }
 }
 
 }  // namespace
