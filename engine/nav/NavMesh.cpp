@@ -15,6 +15,9 @@ constexpr char kNavFileMagic[8] = {'Q', 'M', 'N', 'A', 'V', '1', '\0', '\0'};
 // Detour's 32-bit polygon refs: tile and polygon bits share 22 bits (the rest is the salt).
 constexpr int kNavRefBits = 22;
 constexpr int kNavMaxCount = 1 << 20;  // bound on any count in a tile, far above what we build
+constexpr float kNavMaxCoordinate = 1e6f;  // metres
+constexpr float kNavMinTileWidth = 0.5f;  // metres
+constexpr int kNavMaxTileCoordinate = 1 << 20;  // tile grid places, far from int overflow
 constexpr std::uint32_t kNavMaxFileTiles = 4096;  // the grid Detour allocates up front for a file
 
 std::size_t NavAlign4(std::size_t x)
@@ -51,10 +54,19 @@ void NavFileWrite(std::vector<std::uint8_t>& out, const T& value)
     out.insert(out.end(), p, p + sizeof(T));
 }
 
+// memcpy that takes empty ranges (whose vectors may have no storage at all).
+void NavCopy(void* to, const void* from, std::size_t bytes)
+{
+    if (bytes)
+        std::memcpy(to, from, bytes);
+}
+
+// Finite and within a million metres: Detour squares coordinates, and an overflow to infinity
+// leaves its nearest-edge search without an answer.
 bool NavFinite(const float* values, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i) {
-        if (!std::isfinite(values[i]))
+        if (!std::isfinite(values[i]) || std::abs(values[i]) > kNavMaxCoordinate)
             return false;
     }
     return true;
@@ -149,6 +161,10 @@ std::unique_ptr<NavMesh> NavMesh::Read(std::span<const std::uint8_t> bytes, std:
             return nullptr;
         }
         auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+        if (!data) {
+            error = "out of memory for a tile of " + std::to_string(size) + " bytes";
+            return nullptr;
+        }
         std::memcpy(data, reader.here(), size);
         reader.Skip(size);
         const auto* header = reinterpret_cast<const dtMeshHeader*>(data);
@@ -172,9 +188,10 @@ std::unique_ptr<NavMesh> NavMesh::Read(std::span<const std::uint8_t> bytes, std:
 std::unique_ptr<NavMesh> NavMesh::Create(const float origin[3], float tileWidth, float tileHeight, int maxTiles,
                                          int maxPolysPerTile, std::string& error)
 {
-    if (!NavFinite(origin, 3) || !std::isfinite(tileWidth) || !std::isfinite(tileHeight) || tileWidth <= 0.0f ||
-        tileHeight <= 0.0f) {
-        error = "tile grid origin or tile size is not a positive finite number";
+    // A query visits every grid place its box overlaps: tiny tiles would make that billions.
+    if (!NavFinite(origin, 3) || !(tileWidth >= kNavMinTileWidth && tileWidth <= kNavMaxCoordinate) ||
+        !(tileHeight >= kNavMinTileWidth && tileHeight <= kNavMaxCoordinate)) {
+        error = "the tile grid's origin or tile size is out of range";
         return nullptr;
     }
     dtNavMeshParams params{};
@@ -226,9 +243,15 @@ bool NavMesh::CheckTile(const unsigned char* data, std::size_t size, std::string
             return false;
         }
     }
-    // This game's meshes have no off-mesh links, and one detail mesh per polygon.
-    if (header.offMeshConCount != 0 || header.detailMeshCount != header.polyCount) {
-        error = "off-mesh links or a detail mesh count that differs from the polygon count";
+    // This game's meshes have no off-mesh links, and one detail mesh per polygon; Detour needs room
+    // for at least one link.
+    if (header.offMeshConCount != 0 || header.detailMeshCount != header.polyCount || header.maxLinkCount < 1) {
+        error = "off-mesh links, no room for links, or a detail mesh count that differs from the polygon count";
+        return false;
+    }
+    if (std::abs(header.x) > kNavMaxTileCoordinate || std::abs(header.y) > kNavMaxTileCoordinate ||
+        header.layer < 0 || header.layer > kNavMaxTileCoordinate) {
+        error = "the tile's grid place is out of range";
         return false;
     }
     const float* bounds = header.bmin;
@@ -254,21 +277,21 @@ bool NavMesh::CheckTile(const unsigned char* data, std::size_t size, std::string
     }
     const unsigned char* at = data + headerSize;
     std::vector<float> verts(static_cast<std::size_t>(header.vertCount) * 3);
-    std::memcpy(verts.data(), at, verts.size() * sizeof(float));
+    NavCopy(verts.data(), at, verts.size() * sizeof(float));
     at += vertsSize;
     std::vector<dtPoly> polys(static_cast<std::size_t>(header.polyCount));
-    std::memcpy(polys.data(), at, polys.size() * sizeof(dtPoly));
+    NavCopy(polys.data(), at, polys.size() * sizeof(dtPoly));
     at += polysSize + linksSize;
     std::vector<dtPolyDetail> details(static_cast<std::size_t>(header.detailMeshCount));
-    std::memcpy(details.data(), at, details.size() * sizeof(dtPolyDetail));
+    NavCopy(details.data(), at, details.size() * sizeof(dtPolyDetail));
     at += detailMeshesSize;
     std::vector<float> detailVerts(static_cast<std::size_t>(header.detailVertCount) * 3);
-    std::memcpy(detailVerts.data(), at, detailVerts.size() * sizeof(float));
+    NavCopy(detailVerts.data(), at, detailVerts.size() * sizeof(float));
     at += detailVertsSize;
     const unsigned char* detailTris = at;
     at += detailTrisSize;
     std::vector<dtBVNode> nodes(static_cast<std::size_t>(header.bvNodeCount));
-    std::memcpy(nodes.data(), at, nodes.size() * sizeof(dtBVNode));
+    NavCopy(nodes.data(), at, nodes.size() * sizeof(dtBVNode));
 
     if (!NavFinite(verts.data(), verts.size()) || !NavFinite(detailVerts.data(), detailVerts.size())) {
         error = "a vertex is not finite";
@@ -289,19 +312,35 @@ bool NavMesh::CheckTile(const unsigned char* data, std::size_t size, std::string
             }
         }
         const dtPolyDetail& detail = details[p];
+        if (detail.triCount == 0) {
+            error = "polygon " + std::to_string(p) + " has no detail triangles";
+            return false;
+        }
         if (std::size_t(detail.vertBase) + detail.vertCount > std::size_t(header.detailVertCount) ||
             std::size_t(detail.triBase) + detail.triCount > std::size_t(header.detailTriCount)) {
             error = "detail mesh " + std::to_string(p) + " runs past the detail arrays";
             return false;
         }
+        // Detour's nearest point off a polygon walks the detail edges flagged as its outline, and
+        // needs one.
+        bool outlined = false;
         for (int t = 0; t < detail.triCount; ++t) {
             const unsigned char* tri = detailTris + 4 * (std::size_t(detail.triBase) + t);
+            for (int edge = 0; edge < 3; ++edge)
+                outlined = outlined || (dtGetDetailTriEdgeFlags(tri[3], edge) & DT_DETAIL_EDGE_BOUNDARY);
+            // Three distinct corners: Detour's nearest-edge search skips every edge of a triangle
+            // whose corners are all one.
+            const bool distinct = tri[0] != tri[1] && tri[1] != tri[2] && tri[0] != tri[2];
             for (int k = 0; k < 3; ++k) {
-                if (tri[k] >= poly.vertCount + detail.vertCount) {
-                    error = "detail triangle of polygon " + std::to_string(p) + " names a missing vertex";
+                if (tri[k] >= poly.vertCount + detail.vertCount || !distinct) {
+                    error = "detail triangle of polygon " + std::to_string(p) + " names a missing vertex or one twice";
                     return false;
                 }
             }
+        }
+        if (!outlined) {
+            error = "the detail triangles of polygon " + std::to_string(p) + " have no outline edge";
+            return false;
         }
     }
     for (std::size_t n = 0; n < nodes.size(); ++n) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -257,10 +258,11 @@ TEST_F(NavBakedTest, AStaleOrBrokenFileIsReportedAndTheMeshBuiltInstead)
     }
 }
 
-TEST_F(NavBakedTest, DamagedTileCountsAreRefused)
+TEST_F(NavBakedTest, DamagedCountsAndSizesAreRefused)
 {
-    // The first tile's header follows the file header (8 + 8 + 20 + 12 bytes) and its size (4).
-    constexpr std::size_t kTile = 8 + 8 + 20 + 12 + 4;
+    // The file header: magic and fingerprint (8 + 8), origin (12), tile width and height (4 + 4),
+    // limits and tile count (12); then the first tile's size (4) and Detour's tile header.
+    constexpr std::size_t kTileWidth = 8 + 8 + 12, kTile = 8 + 8 + 20 + 12 + 4;
     constexpr std::size_t kPolyCount = kTile + 6 * 4, kBvNodes = kTile + 12 * 4;
     for (const std::size_t at : {kPolyCount, kBvNodes, kTile}) {
         std::vector<std::uint8_t> bytes = baked;
@@ -269,6 +271,13 @@ TEST_F(NavBakedTest, DamagedTileCountsAreRefused)
         EXPECT_EQ(engine::NavMesh::Read(bytes, error), nullptr) << at;
         EXPECT_FALSE(error.empty());
     }
+    // Tiles a hair wide would make one query visit billions of grid places.
+    std::vector<std::uint8_t> bytes = baked;
+    const float hair = 1e-30f;
+    std::memcpy(&bytes[kTileWidth], &hair, sizeof hair);
+    std::string error;
+    EXPECT_EQ(engine::NavMesh::Read(bytes, error), nullptr);
+    EXPECT_EQ(error, "the tile grid's origin or tile size is out of range");
 }
 
 }  // namespace
