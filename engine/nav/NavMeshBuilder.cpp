@@ -21,6 +21,7 @@ namespace {
 
 constexpr unsigned short kNavWalkFlag = 1;  // the one polygon flag: walkable ground
 constexpr int kNavRefBits = 22;             // tile + polygon bits of Detour's 32-bit refs
+constexpr double kNavMaxCells = 64.0 * 1024 * 1024;  // voxel columns of one build (the Environment: 4.2 million)
 
 // One finished tile: Detour's data (dtAlloc'd) or null when the tile has no walkable ground.
 struct NavBuiltTile {
@@ -261,6 +262,19 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavMeshSource& source, cons
     rcCalcBounds(source.vertices.data(), source.vertexCount(), bmin, bmax);
     const int tileCells = static_cast<int>(settings.tileSize / settings.cellSize);
     const rcConfig base = NavBaseConfig(settings, tileCells);
+    // Scene files set the geometry and the cell size: bound the voxel grid before building it.
+    const double cells = (static_cast<double>(bmax[0]) - bmin[0]) / settings.cellSize *
+                         ((static_cast<double>(bmax[2]) - bmin[2]) / settings.cellSize);
+    if (!std::isfinite(cells) || !std::isfinite(bmin[1]) || !std::isfinite(bmax[1])) {
+        error = "the geometry's coordinates are out of range";
+        return nullptr;
+    }
+    if (cells > kNavMaxCells) {
+        error = "the geometry spans " + std::to_string(static_cast<long long>(cells)) + " cells of " +
+                std::to_string(settings.cellSize) + " m, more than " + std::to_string(static_cast<long long>(kNavMaxCells)) +
+                "; use a larger cell size";
+        return nullptr;
+    }
     int gridW = 0, gridH = 0;
     rcCalcGridSize(bmin, bmax, settings.cellSize, &gridW, &gridH);
     const int tilesX = std::max(1, (gridW + tileCells - 1) / tileCells);
