@@ -90,7 +90,7 @@ TEST(NavMeshSurfaceTest, AGridTooLargeForItsCellSizeIsRefusedBeforeItIsBuilt)
     // 100 km of ground in 5 cm cells would be four trillion voxel columns.
     NavWorld world;
     ASSERT_TRUE(world.Load("Nav", R"({"objects": [{"name": "Ground", "components": [{"type": "TerrainCollider",
-        "fields": {"terrainData": {"resolution": 2, "size": [100000, 100000], "heights": [0, 0, 0, 0]}}}]},)" +
+        "fields": {"terrainData": {"resolution": 2, "size": [100000, 100000], "heights": [0, 0, 0, 0]}}}]},
         {"name": "Nav", "components": [{"type": "NavMeshSurface", "fields": {"cellSize": 0.05, "tileSize": 51.2}}]}]})"));
     EXPECT_TRUE(LogHas(world, "NavMeshSurface on '/Nav': no navigation mesh: the geometry spans"));
     EXPECT_EQ(world.nav->navMesh(), nullptr);
