@@ -20,7 +20,7 @@ namespace engine {
 namespace {
 
 constexpr unsigned short kNavWalkFlag = 1;  // the one polygon flag: walkable ground
-constexpr int kNavRefBits = 22;             // tile + polygon bits of Detour's 32-bit refs
+constexpr int kNavBuildRefBits = 22;             // tile + polygon bits of Detour's 32-bit refs
 constexpr double kNavMaxCells = 64.0 * 1024 * 1024;  // voxel columns of one build (the Environment: 4.2 million)
 
 // One finished tile: Detour's data (dtAlloc'd) or null when the tile has no walkable ground.
@@ -280,12 +280,12 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const NavMeshSource& source, cons
     const int tilesX = std::max(1, (gridW + tileCells - 1) / tileCells);
     const int tilesZ = std::max(1, (gridH + tileCells - 1) / tileCells);
     const int tileBits = static_cast<int>(std::ceil(std::log2(static_cast<double>(tilesX) * tilesZ)));
-    if (tileBits > kNavRefBits - 10) {
+    if (tileBits > kNavBuildRefBits - 10) {
         error = std::to_string(tilesX) + " x " + std::to_string(tilesZ) + " tiles are too many; use a larger tile size";
         return nullptr;
     }
     const float tileWidth = static_cast<float>(tileCells) * settings.cellSize;
-    auto mesh = NavMesh::Create(bmin, tileWidth, tileWidth, 1 << tileBits, 1 << (kNavRefBits - tileBits), error);
+    auto mesh = NavMesh::Create(bmin, tileWidth, tileWidth, 1 << tileBits, 1 << (kNavBuildRefBits - tileBits), error);
     if (!mesh)
         return nullptr;
     mesh->sourceHash = SourceHash(source, settings);
