@@ -21,7 +21,7 @@ namespace {
 
 constexpr unsigned short kNavWalkFlag = 1;  // the one polygon flag: walkable ground
 constexpr int kNavBuildRefBits = 22;             // tile + polygon bits of Detour's 32-bit refs
-constexpr double kNavMaxCells = 64.0 * 1024 * 1024;  // voxel columns of one build (the Environment: 4.2 million)
+constexpr double kNavMaxCells = 16.0 * 1024 * 1024;  // voxel columns of one build (the Environment: 4.2 million)
 
 // One finished tile: Detour's data (dtAlloc'd) or null when the tile has no walkable ground.
 struct NavBuiltTile {
