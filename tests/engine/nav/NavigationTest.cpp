@@ -96,6 +96,30 @@ TEST(NavMeshSurfaceTest, AGridTooLargeForItsCellSizeIsRefusedBeforeItIsBuilt)
     EXPECT_EQ(world.nav->navMesh(), nullptr);
 }
 
+TEST(NavMeshSurfaceTest, TheMeshGoesWithItsOwnSurfaceOnly)
+{
+    // As when a level reloads: the new scene's surface gives its mesh before the old one goes.
+    NavWorld world;
+    ASSERT_TRUE(world.LoadLevel(R"(,{"name": "Later", "active": false, "components": [{"type": "NavMeshSurface",
+        "fields": {"cellSize": 0.25, "tileSize": 16}}]},)" + NavWorld::Agent("A", 5, 5)));
+    auto& agent = world.AgentAt("/A");
+    ASSERT_TRUE(agent.isOnNavMesh());
+    world.Find("/Later")->SetActive(true);
+    world.Find("/Nav")->SetActive(false);
+    world.Frames(1);
+    EXPECT_NE(world.nav->navMesh(), nullptr);
+    EXPECT_TRUE(agent.isOnNavMesh());
+    // The one in use going leaves no mesh: agents are off it until a surface comes back.
+    world.Find("/Later")->SetActive(false);
+    world.Frames(1);
+    EXPECT_EQ(world.nav->navMesh(), nullptr);
+    EXPECT_FALSE(agent.isOnNavMesh());
+    EXPECT_EQ(agent.pathStatus(), NavMeshPathStatus::PathInvalid);
+    world.Find("/Nav")->SetActive(true);
+    world.Frames(1);
+    EXPECT_TRUE(agent.isOnNavMesh());
+}
+
 TEST(NavMeshAgentTest, WalksAroundTheWallAndStopsAtItsStoppingDistance)
 {
     NavWorld world;
