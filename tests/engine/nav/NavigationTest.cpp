@@ -165,6 +165,19 @@ TEST(NavMeshAgentTest, StoppedKeepsItsPathAndResumes)
     EXPECT_GT(world.Find("/A")->transform().position().z, held.z + 0.5f);
 }
 
+TEST(NavMeshAgentTest, TurnsItsObjectTowardWhereItWalksUnlessToldNot)
+{
+    for (const bool turn : {true, false}) {
+        NavWorld world;
+        ASSERT_TRUE(world.LoadLevel("," + NavWorld::Agent("A", 5, 5, turn ? "" : R"("updateRotation": false)")));
+        world.AgentAt("/A").SetDestination({15, 0, 5});  // due east, along +x
+        world.Frames(60);
+        const float yaw = world.Find("/A")->transform().eulerAngles().y;
+        EXPECT_NEAR(yaw, turn ? 90.0f : 0.0f, 5.0f) << (turn ? "turning" : "not turning");
+        EXPECT_GT(world.Find("/A")->transform().position().x, 7.0f);
+    }
+}
+
 TEST(NavMeshAgentTest, UnreachableTargetKeepsThePartialPathAndWalksToItsEnd)
 {
     NavWorld world;
