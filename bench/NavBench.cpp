@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,8 +84,10 @@ void EnvironmentBakedLoad(benchmark::State& state)
         engine::NavMeshSource source;
         surface->Collect(source);
         const std::uint64_t hash = engine::NavMeshBuilder::SourceHash(source, surface->settings());
-        std::ifstream file(std::string(QM_SOURCE_CONTENT) + "/" + surface->bakedMesh, std::ios::binary);
-        const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(file), {}};
+        std::ifstream file(std::string(QM_SOURCE_CONTENT) + "/" + surface->bakedMesh, std::ios::binary | std::ios::ate);
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(file.tellg()));
+        file.seekg(0);
+        file.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()));
         std::string error;
         auto mesh = engine::NavMesh::Read(data, error);
         if (!mesh || mesh->sourceHash != hash) {
