@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/dialogs/ModalDialogs.h"
+#include "engine/nav/NavigationSystem.h"
 #include "engine/notify/DesktopNotifier.h"
 #include "engine/net/WebRequests.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,6 +15,8 @@
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
 #include "camera/CameraGameComponents.h"
+#include "creatures/CreaturesComponents.h"
+#include "guidance/GuidanceComponents.h"
 #include "missions/MissionComponents.h"
 #include "player/PlayerComponents.h"
 #include "screens/ScreensComponents.h"
@@ -26,6 +29,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::AnimationSystem>();
     engine.AddSystem<engine::TweenSystem>();
     engine.AddSystem<engine::CameraSystem>();
+    engine.AddSystem<engine::NavigationSystem>();
     engine.AddSystem<engine::WebRequests>();
     engine.AddSystem<engine::Device>();
     engine.AddSystem<engine::DesktopNotifier>(engine.dataFolder + "/notifications.json");
@@ -37,6 +41,8 @@ void GameSetup::Prepare(engine::Engine& engine)
     Kest::CameraGameComponents::Register(engine.registry);
     Kest::PlayerComponents::Register(engine);
     Kest::MissionComponents::Register(engine.registry);
+    CreaturesComponents::Register(engine.registry);
+    GuidanceComponents::Register(engine.registry);
     ScreensComponents::Register(engine.registry);
     ServicesComponents::Register(engine.registry);
 }

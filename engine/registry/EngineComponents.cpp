@@ -7,6 +7,8 @@
 #include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/log/DebugLogger.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/registry/ComponentRegistry.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -37,6 +39,8 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<Light>("Light");
     registry.Add<LineRenderer>("LineRenderer");
     registry.Add<MeshRenderer>("MeshRenderer");
+    registry.Add<NavMeshAgent>("NavMeshAgent");
+    registry.Add<NavMeshSurface>("NavMeshSurface");
     registry.Add<RectTransform>("RectTransform");
     registry.Add<RenderSettings>("RenderSettings");
     registry.Add<RichText>("RichText");

@@ -181,8 +181,10 @@ TEST_P(LevelScripts, FromAFirstLaunchTheScriptEndsTheLevelWithItsPanel)
 
 INSTANTIATE_TEST_SUITE_P(
     Launches, LevelScripts,
-    ::testing::Values(LevelScript{"level1-build-the-nest.jsonl", "Level1 Activity Completed", "/HUD/MissionComplete", 1},
+    ::testing::Values(LevelScript{"level0-hunt-the-rabbit.jsonl", "Level0 Activity Completed", "/HUD/MissionComplete", 0},
+                      LevelScript{"level1-build-the-nest.jsonl", "Level1 Activity Completed", "/HUD/MissionComplete", 1},
                       LevelScript{"level2-crack-the-egg.jsonl", "Level2 Activity Completed", "/HUD/MissionComplete", 2},
+                      LevelScript{"level3-strike-the-crows.jsonl", "Level3 Activity Completed", "/HUD/MissionComplete", 3},
                       LevelScript{"level4-beat-the-clock.jsonl", "Level4 Activity Completed", "/HUD/MissionComplete", 4},
                       LevelScript{"level4-run-out-of-time.jsonl", "Time has run out!", "/HUD/MissionFailed", 4}));
 
