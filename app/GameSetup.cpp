@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "ads/AdsComponents.h"
 #include "core/AddIds.h"
 #include "core/CoreComponents.h"
 #include "engine/animation/AnimationSystem.h"
@@ -35,4 +36,5 @@ void GameSetup::Prepare(engine::Engine& engine)
     Kest::MissionComponents::Register(engine.registry);
     ScreensComponents::Register(engine.registry);
     ServicesComponents::Register(engine.registry);
+    AdsComponents::Register(engine.registry);
 }

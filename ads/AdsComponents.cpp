@@ -1,0 +1,8 @@
+#include "ads/AdsComponents.h"
+
+#include "engine/registry/ComponentRegistry.h"
+
+void AdsComponents::Register(engine::ComponentRegistry& registry)
+{
+    (void)registry;
+}
