@@ -3,6 +3,7 @@
 #include "ads/AdsComponents.h"
 #include "core/AddIds.h"
 #include "core/CoreComponents.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
@@ -27,6 +28,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::CameraSystem>();
     engine.AddSystem<engine::WebRequests>();
     engine.AddSystem<engine::Device>();
+    engine.AddSystem<engine::AdNetwork>(engine);
     AddIds::Load(engine.dataFolder + "/settings.json", engine.debug);
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);

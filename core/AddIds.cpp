@@ -41,6 +41,28 @@ void AddIds::Load(const std::string& path, engine::Debug& debug)
         return;
     }
     // Checked as a whole first, so a half-right file changes nothing.
+    std::string sdkKey = AppLovinSdkKey, bannerId = AppLovinBannerId, interstitialId = AppLovinInterstitialId,
+                rvId = AppLovinRVId, nativeId = AppLovinNativeBannerId, testBannerId = AppLovinTestBannerId,
+                testInterstitialId = AppLovinTestInterstitialId, testRvId = AppLovinTestRVId;
+    int fill = AdFillPercent, loadMs = AdLoadMilliseconds, closeSeconds = AdCloseSeconds,
+        autoClose = AdAutoCloseSeconds, debugPanel = AdsDebugPanel;
+    std::string adsError;
+    if (!Take(settings, "AppLovinSdkKey", sdkKey, adsError) || !Take(settings, "AppLovinBannerId", bannerId, adsError) ||
+        !Take(settings, "AppLovinInterstitialId", interstitialId, adsError) ||
+        !Take(settings, "AppLovinRVId", rvId, adsError) || !Take(settings, "AppLovinNativeBannerId", nativeId, adsError) ||
+        !Take(settings, "AppLovinTestBannerId", testBannerId, adsError) ||
+        !Take(settings, "AppLovinTestInterstitialId", testInterstitialId, adsError) ||
+        !Take(settings, "AppLovinTestRVId", testRvId, adsError) || !Take(settings, "AdFillPercent", fill, adsError) ||
+        !Take(settings, "AdLoadMilliseconds", loadMs, adsError) || !Take(settings, "AdCloseSeconds", closeSeconds, adsError) ||
+        !Take(settings, "AdAutoCloseSeconds", autoClose, adsError) || !Take(settings, "AdsDebugPanel", debugPanel, adsError)) {
+        debug.LogError("Settings " + path + ": " + adsError + "; the defaults stay");
+        return;
+    }
+    if (fill < 0 || fill > 100 || loadMs < 0 || closeSeconds < 0 || autoClose < 0) {
+        debug.LogError("Settings " + path + ": the ad network's percent and times should be 0..100 and not negative; "
+                       "the defaults stay");
+        return;
+    }
     std::string propertyId = propertyID, package = Package, appName = AppName, version = Version,
                 server = AnalyticsServer;
     int bundle = Bundle;
@@ -57,4 +79,17 @@ void AddIds::Load(const std::string& path, engine::Debug& debug)
     Version = version;
     Bundle = bundle;
     AnalyticsServer = server;
+    AppLovinSdkKey = sdkKey;
+    AppLovinBannerId = bannerId;
+    AppLovinInterstitialId = interstitialId;
+    AppLovinRVId = rvId;
+    AppLovinNativeBannerId = nativeId;
+    AppLovinTestBannerId = testBannerId;
+    AppLovinTestInterstitialId = testInterstitialId;
+    AppLovinTestRVId = testRvId;
+    AdFillPercent = fill;
+    AdLoadMilliseconds = loadMs;
+    AdCloseSeconds = closeSeconds;
+    AdAutoCloseSeconds = autoClose;
+    AdsDebugPanel = debugPanel;
 }
