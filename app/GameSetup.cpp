@@ -27,7 +27,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::TweenSystem>();
     engine.AddSystem<engine::CameraSystem>();
     engine.AddSystem<engine::WebRequests>();
-    engine.AddSystem<engine::Device>();
+    engine.AddSystem<engine::Device>().LoadInstalledApps(engine.dataFolder + "/settings.json", engine.debug);
     engine.AddSystem<engine::AdNetwork>(engine);
     AddIds::Load(engine.dataFolder + "/settings.json", engine.debug);
     engine::EngineComponents::Register(engine.registry);

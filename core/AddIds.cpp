@@ -64,12 +64,13 @@ void AddIds::Load(const std::string& path, engine::Debug& debug)
         return;
     }
     std::string propertyId = propertyID, package = Package, appName = AppName, version = Version,
-                server = AnalyticsServer;
+                server = AnalyticsServer, store = StoreServer, promo = CrossPromoServer;
     int bundle = Bundle;
     std::string error;
     if (!Take(settings, "propertyID", propertyId, error) || !Take(settings, "Package", package, error) ||
         !Take(settings, "AppName", appName, error) || !Take(settings, "Version", version, error) ||
-        !Take(settings, "Bundle", bundle, error) || !Take(settings, "AnalyticsServer", server, error)) {
+        !Take(settings, "Bundle", bundle, error) || !Take(settings, "AnalyticsServer", server, error) ||
+        !Take(settings, "StoreServer", store, error) || !Take(settings, "CrossPromoServer", promo, error)) {
         debug.LogError("Settings " + path + ": " + error + "; the defaults stay");
         return;
     }
@@ -79,6 +80,8 @@ void AddIds::Load(const std::string& path, engine::Debug& debug)
     Version = version;
     Bundle = bundle;
     AnalyticsServer = server;
+    StoreServer = store;
+    CrossPromoServer = promo;
     AppLovinSdkKey = sdkKey;
     AppLovinBannerId = bannerId;
     AppLovinInterstitialId = interstitialId;

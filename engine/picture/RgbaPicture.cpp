@@ -1,0 +1,88 @@
+#include "engine/picture/RgbaPicture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+#include "engine/storage/AtomicFile.h"
+
+// stb_image's implementation, private to this file. A unity build that already compiled
+// GreyscalePicture.cpp into this unit has it (file-local) and must not get it twice.
+#ifndef STBI_INCLUDE_STB_IMAGE_H
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#endif
+#include <stb/stb_image.h>
+
+namespace engine {
+
+RgbaPicture RgbaPicture::Decode(std::span<const std::uint8_t> bytes, std::string& error, int maxSide)
+{
+    error.clear();
+    if (bytes.empty()) {
+        error = "is empty";
+        return {};
+    }
+    if (bytes.size() > kMaxFileBytes || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        return {};
+    }
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int size = static_cast<int>(bytes.size());
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
+        error = std::string("is not a PNG or JPEG picture (") + stbi_failure_reason() + ")";
+        return {};
+    }
+    if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
+        error = std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than the limit of " +
+                std::to_string(maxSide) + " x " + std::to_string(maxSide);
+        return {};
+    }
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, size, &width, &height, &channels, 4),
+                                                     &stbi_image_free);
+    if (!pixels) {
+        error = std::string("cannot be decoded (") + stbi_failure_reason() + ")";
+        return {};
+    }
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    return FromPixels(width, height, std::vector<std::uint8_t>(pixels.get(), pixels.get() + count));
+}
+
+RgbaPicture RgbaPicture::Load(const std::string& path, std::string& error, int maxSide)
+{
+    std::error_code code;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, code);
+    if (code) {
+        error = "cannot be read (" + code.message() + ")";
+        return {};
+    }
+    if (bytes > kMaxFileBytes) {
+        error = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        return {};
+    }
+    std::vector<std::uint8_t> content;
+    if (!AtomicFile::ReadAll(path, content, error))
+        return {};
+    return Decode(content, error, maxSide);
+}
+
+RgbaPicture RgbaPicture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba)
+{
+    RgbaPicture picture;
+    if (width <= 0 || height <= 0 ||
+        rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u)
+        return picture;
+    picture.width_ = width;
+    picture.height_ = height;
+    picture.pixels_ = std::move(rgba);
+    return picture;
+}
+
+}  // namespace engine
