@@ -20,6 +20,11 @@ struct AddIds {
     // Scheme, host and port of the analytics collection server (hits go to its /collect), e.g.
     // "http://127.0.0.1:8765"; empty: no hit is sent.
     inline static std::string AnalyticsServer;
+    // Scheme and host of the app store's web pages: "<StoreServer>/store/apps/details?id=<app>".
+    inline static std::string StoreServer = "https://store.quillmoss.example";
+    // Scheme, host and port that cross-promotion descriptor paths ("/promo/descriptor.json") are
+    // fetched from; empty: those placements fetch nothing and stay empty.
+    inline static std::string CrossPromoServer;
 
     // Reads the JSON object in `path` (keys named as the fields above; others are ignored). A missing
     // file changes nothing; a bad one changes nothing and leaves one error line naming it.
