@@ -1,6 +1,8 @@
 #include "engine/picture/RgbaPicture.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -20,6 +22,31 @@
 
 namespace engine {
 
+namespace {
+
+// The size a PNG header states; stb_image's own check refuses very large ones without saying why.
+bool RgbaPicturePngSize(std::span<const std::uint8_t> bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), bytes.begin()))
+        return false;
+    auto read = [&](std::size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    };
+    width = read(16);
+    height = read(20);
+    return true;
+}
+
+std::string RgbaPictureTooLarge(std::uint64_t width, std::uint64_t height, int maxSide)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than the limit of " +
+           std::to_string(maxSide) + " x " + std::to_string(maxSide);
+}
+
+}  // namespace
+
 RgbaPicture RgbaPicture::Decode(std::span<const std::uint8_t> bytes, std::string& error, int maxSide)
 {
     error.clear();
@@ -29,6 +56,13 @@ RgbaPicture RgbaPicture::Decode(std::span<const std::uint8_t> bytes, std::string
     }
     if (bytes.size() > kMaxFileBytes || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         error = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+        return {};
+    }
+    std::uint32_t pngWidth = 0;
+    std::uint32_t pngHeight = 0;
+    if (RgbaPicturePngSize(bytes, pngWidth, pngHeight) &&
+        (pngWidth > static_cast<std::uint32_t>(maxSide) || pngHeight > static_cast<std::uint32_t>(maxSide))) {
+        error = RgbaPictureTooLarge(pngWidth, pngHeight, maxSide);
         return {};
     }
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
@@ -41,8 +75,7 @@ RgbaPicture RgbaPicture::Decode(std::span<const std::uint8_t> bytes, std::string
         return {};
     }
     if (width <= 0 || height <= 0 || width > maxSide || height > maxSide) {
-        error = std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than the limit of " +
-                std::to_string(maxSide) + " x " + std::to_string(maxSide);
+        error = RgbaPictureTooLarge(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height), maxSide);
         return {};
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, size, &width, &height, &channels, 4),
