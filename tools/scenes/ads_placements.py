@@ -52,9 +52,10 @@ def root(base):
                     ga="AppOpen_Click", alpha=0.88)
     native = placement(base, "Native", "Native", box(190, 0, 340, 300, 0.0, 0.5), box(0, -30, 320, 160),
                        play=(box(0, 100, 200, 56), "Install", 26), ga="Native_Click")
-    top = placement(base, "TopBanner", "TopBanner", box(0, -50, 640, 92, 0.5, 1.0), box(-120, 0, 360, 80),
+    # Anchors count from the top-left corner: y 0 is the top edge.
+    top = placement(base, "TopBanner", "TopBanner", box(0, 50, 640, 92, 0.5, 0.0), box(-120, 0, 360, 80),
                     play=(box(210, 0, 180, 60), "Play", 26), ga="TopBanner_Click")
-    smart = placement(base, "SmartBanner", "SmartBanner", rect((0, 0), (1, 0), (0, 0), (0, 96)),
+    smart = placement(base, "SmartBanner", "SmartBanner", rect((0, 1), (1, 1), (0, -96), (0, 0)),
                       box(-150, 0, 360, 84), play=(box(200, 0, 180, 60), "Play", 26), ga="SmartBanner_Click")
     last = placement(base, "InHouseAd", "InhouseAd", fill(), box(0, -30, 720, 360),
                      play=(box(-140, 240, 240, 70), "Play now", 30), ok=(box(140, 240, 240, 70), "Get it", 30),
