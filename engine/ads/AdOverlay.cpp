@@ -103,7 +103,10 @@ void AdOverlay::Build()
 
     GameObject& full = Widget("FullScreen", root);
     Place(full, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    Fill(full, {0.08f, 0.1f, 0.16f}, 0.97f);
+    Fill(full, {0.08f, 0.1f, 0.16f});
+    GameObject& card = Widget("Card", full);
+    Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {-360.0f, -150.0f}, {360.0f, 150.0f});
+    Fill(card, {0.18f, 0.36f, 0.62f});
     GameObject& title = Widget("Title", full);
     Place(title, {0.0f, 0.2f}, {1.0f, 0.2f}, {0.0f, -40.0f}, {0.0f, 40.0f});
     title_ = Ref<Text>(&Label(title, 48.0f, ""));
