@@ -2,7 +2,8 @@
 // come from a loopback server one after another, each awaited by a routine, each written to the
 // cache; the last frame shows one and decodes its picture. Every iteration is one frame; a fresh
 // placement starts whenever the previous one has shown, so all frames measured are loading frames.
-// Reported: the mean frame (the benchmark's time), the slowest frame and the loads finished.
+// Reported: the mean frame (the benchmark's time), the slowest loading frame, the slowest frame that
+// shows (and decodes one 480 x 240 picture), and the loads finished.
 //
 //     build/bench/bench_ads
 
@@ -82,20 +83,25 @@ void FrameDuringDescriptorLoad(benchmark::State& state)
         placement->PromoImage = engine::Ref<engine::Image>(&window.AddComponent<engine::Image>());
     };
     start();
-    double slowest = 0.0;
+    double slowestLoading = 0.0;  // frames that wait, write a picture or start a request
+    double slowestShow = 0.0;     // the frame that shows the placement and decodes its picture
     int loads = 0;
     for (auto _ : state) {
         const auto before = std::chrono::steady_clock::now();
         engine.Frame(1.0 / 60.0);
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
         if (placement->PromoWindow->activeSelf()) {
+            slowestShow = std::max(slowestShow, ms);
             ++loads;
             state.PauseTiming();
             start();
             state.ResumeTiming();
+        } else {
+            slowestLoading = std::max(slowestLoading, ms);
         }
     }
-    state.counters["slowest_frame_ms"] = slowest;
+    state.counters["slowest_loading_frame_ms"] = slowestLoading;
+    state.counters["slowest_show_frame_ms"] = slowestShow;
     state.counters["loads_finished"] = loads;
     AddIds::CrossPromoServer.clear();
     std::error_code ignored;
