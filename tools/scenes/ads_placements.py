@@ -50,8 +50,9 @@ def root(base):
     big = placement(base, "Big", "Big", fill(), box(0, -20, 800, 400),
                     play=(box(0, 250, 300, 70), "Play now", 32), close=box(-50, 50, 56, 56, 1.0, 0.0),
                     ga="AppOpen_Click", alpha=0.88)
-    native = placement(base, "Native", "Native", box(190, 0, 340, 300, 0.0, 0.5), box(0, -30, 320, 160),
-                       play=(box(0, 100, 200, 56), "Install", 26), ga="Native_Click")
+    # At the left edge, clear of the menu's buttons and of the HUD's result panels (x 320 to 960).
+    native = placement(base, "Native", "Native", box(140, -20, 220, 250, 0.0, 0.5), box(0, -30, 200, 100),
+                       play=(box(0, 80, 180, 50), "Install", 24), ga="Native_Click")
     # Anchors count from the top-left corner: y 0 is the top edge.
     top = placement(base, "TopBanner", "TopBanner", box(0, 50, 640, 92, 0.5, 0.0), box(-120, 0, 360, 80),
                     play=(box(210, 0, 180, 60), "Play", 26), ga="TopBanner_Click")
@@ -76,9 +77,9 @@ def _child(parent, name):
 
 
 def dress_menu(canvas):
-    """The menu canvas ("/Canvas"): the placements, a native ad beside the level selection and no
-    banner over the loading screen."""
-    _child(canvas, "LevelSelection")["components"].append({"type": "NativeAdsController"})
+    """The menu canvas ("/Canvas"): the placements, a native ad beside the main menu and no banner
+    over the loading screen."""
+    _child(canvas, "MainMenu")["components"].append({"type": "NativeAdsController"})
     _child(canvas, "Loading")["components"].append({"type": "HideBanner"})
     canvas.setdefault("children", []).append(root("/Canvas/" + NAME))
     return canvas
