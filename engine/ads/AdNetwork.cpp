@@ -32,7 +32,7 @@ void AdNetwork::Initialize()
     initializing_ = true;
     engine_.debug.Log("Ad network: initialising (simulated, nothing leaves this machine)");
     if (!IsWellFormedKey(sdkKey_))
-        engine_.debug.LogError("Ad network: the SDK key is missing or malformed; no ad will load");
+        engine_.debug.LogWarning("Ad network: the SDK key is missing or malformed; no ad will load");
 }
 
 bool AdNetwork::IsWellFormedKey(std::string_view key)
