@@ -141,6 +141,37 @@ TEST_F(AddsCallingTest, TheLastResortReloadsBothFormatsASecondLater)
     EXPECT_TRUE(manager->canShowAppOpen);
 }
 
+TEST_F(AddsCallingTest, RequestsOnEveryFrameRunTheWholeChainAndHoldTheReloadBack)
+{
+    Build(true, false);
+    for (int frame = 0; frame < 30; ++frame) {
+        calling->ShowRewardedAds();
+        world.Frames(1);
+    }
+    EXPECT_EQ(Screens(), std::vector<std::string>(30, "All_Ads_Failed"));
+    EXPECT_TRUE(Showing("InHouseAd"));
+    world.Frames(54);  // 0.9 s after the last request: each request restarted the wait
+    EXPECT_FALSE(manager->isRewardedLoaded());
+    world.Frames(18);
+    EXPECT_TRUE(manager->isRewardedLoaded());
+}
+
+TEST_F(AddsCallingTest, ARequestDuringAShownAdRunsTheChainAndDoesNotQueue)
+{
+    SetPrefs(SaveKeys::ShowAds, 1);
+    SetPrefs(SaveKeys::FullAds, 1);
+    Build();
+    calling->ShowAds();
+    ASSERT_EQ(network.showingUnit(), "inter");
+    calling->ShowAds();  // the interstitial is on display, so the rewarded one is asked for
+    world.Frames(1);
+    EXPECT_EQ(Screens(), std::vector<std::string>{"IntAds_Failed"});
+    EXPECT_EQ(network.showingUnit(), "inter");
+    CloseAd();
+    world.Frames(5);
+    EXPECT_FALSE(network.fullScreenShowing());  // nothing was waiting to show after it
+}
+
 TEST_F(AddsCallingTest, WithoutAnAnalyticsLoggerEachStepLogsAnalyticsError)
 {
     SetPrefs(SaveKeys::ShowAds, 1);
