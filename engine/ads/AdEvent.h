@@ -21,6 +21,7 @@ struct AdEvent {
     int rewardAmount = 0;  // RewardReceived only
 };
 
+// The format as log lines name it: "interstitial", "rewarded", "banner", "MREC".
 const char* AdFormatName(AdFormat format);
 
 }  // namespace engine

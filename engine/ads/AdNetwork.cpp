@@ -8,20 +8,9 @@
 
 namespace engine {
 
-const char* AdFormatName(AdFormat format)
+void AdNetwork::SetInitializedHandler(Object& owner, std::function<void()> handler)
 {
-    switch (format) {
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Mrec: return "MREC";
-    }
-    return "ad";
-}
-
-void AdNetwork::SetInitializedHandler(const Object& owner, std::function<void()> handler)
-{
-    initializedOwner_ = Ref<Object>(const_cast<Object*>(&owner));
+    initializedOwner_ = Ref<Object>(&owner);
     initializedHandler_ = std::move(handler);
 }
 
@@ -43,7 +32,7 @@ bool AdNetwork::IsWellFormedKey(std::string_view key)
     return key.size() == 86 && std::all_of(key.begin(), key.end(), allowed);
 }
 
-void AdNetwork::Subscribe(AdFormat format, const Object& owner, Handler handler)
+void AdNetwork::Subscribe(AdFormat format, Object& owner, Handler handler)
 {
     for (Subscription& subscription : subscriptions_) {
         if (subscription.format == format && subscription.owner.get() == &owner) {
@@ -51,7 +40,7 @@ void AdNetwork::Subscribe(AdFormat format, const Object& owner, Handler handler)
             return;
         }
     }
-    subscriptions_.push_back({format, Ref<Object>(const_cast<Object*>(&owner)), std::move(handler)});
+    subscriptions_.push_back({format, Ref<Object>(&owner), std::move(handler)});
 }
 
 bool AdNetwork::IsReady(std::string_view adUnitId) const

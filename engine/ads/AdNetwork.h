@@ -38,14 +38,14 @@ public:
     // --- initialisation ---
     void SetSdkKey(std::string key) { sdkKey_ = std::move(key); }
     // Called once, from a later frame, when Initialize has finished. Dropped if `owner` is gone.
-    void SetInitializedHandler(const Object& owner, std::function<void()> handler);
+    void SetInitializedHandler(Object& owner, std::function<void()> handler);
     void Initialize();
     bool initialized() const { return initialized_; }
     static bool IsWellFormedKey(std::string_view key);
 
     // Events of `format` go to `handler` while `owner` lives; one handler per (format, owner), a
     // second subscription replaces the first.
-    void Subscribe(AdFormat format, const Object& owner, Handler handler);
+    void Subscribe(AdFormat format, Object& owner, Handler handler);
 
     // --- interstitial and rewarded units ---
     bool IsReady(std::string_view adUnitId) const;
