@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -25,6 +26,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "tests/support/LoopbackServer.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include "tests/support/PictureBytes.h"
 #include "tests/support/TestWorld.h"
 
@@ -376,6 +381,78 @@ TEST_F(PlacementTest, AServerThatIsDownOrNeverAnswersStallsNoFrame)
     auto& second = MakePlacement(InHouse::Native);
     ASSERT_TRUE(RunUntil([&] { return CountStarting("CrossPromo: WWW error: ") >= 1; }));
     EXPECT_TRUE(second.Apps.empty());
+}
+
+// A port on 127.0.0.1 that takes each connection and resets it at once, before any answer.
+class ResettingPort {
+public:
+    ResettingPort()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                const int client = ::accept(fd_, nullptr, nullptr);
+                if (client < 0)
+                    return;
+                const linger reset{1, 0};
+                ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+                ::close(client);
+            }
+        });
+    }
+    ~ResettingPort()
+    {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable())
+            thread_.join();
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+TEST_F(PlacementTest, AServerThatResetsTheConnectionIsAWwwError)
+{
+    ResettingPort resetting;
+    ASSERT_GT(resetting.port(), 0);
+    AddIds::CrossPromoServer = "http://127.0.0.1:" + std::to_string(resetting.port());
+    auto& placement = MakePlacement(InHouse::Big);
+    ASSERT_TRUE(RunUntil([&] { return CountStarting("CrossPromo: WWW error: ") == 1; }));
+    EXPECT_TRUE(placement.Apps.empty());
+    EXPECT_FALSE(CountStarting("CrossPromo: Descriptor downloaded"));
+}
+
+TEST_F(PlacementTest, AnswersOverTheirSizeCapFailAndKeepNothing)
+{
+    // A descriptor past its cap fails as a request; a picture past its cap skips that app.
+    Serve("/big.json", R"({"AppsList-Android": [], "pad": ")" + std::string(300 << 10, 'x') + "\"}");
+    auto& tooLong = MakePlacement(InHouse::Icon, "/big.json");
+    ASSERT_TRUE(RunUntil([&] { return CountStarting("CrossPromo: WWW error: ") == 1; }));
+    EXPECT_FALSE(fs::exists(Data("Icon_MoreApps.json")));
+    EXPECT_TRUE(tooLong.Apps.empty());
+
+    Serve("/descriptor.json", Descriptor({{"org.huge", "/huge.png"}, {"org.a", "/a.png"}}));
+    Serve("/huge.png", std::string(CrossPromoController::kMaxPictureBytes + 1, 'p'));
+    Serve("/a.png", picture_bytes::Png(2, 2));
+    auto& placement = MakePlacement(InHouse::Native);
+    ASSERT_TRUE(RunUntil([&] { return placement.Apps.size() == 1; }));
+    EXPECT_EQ(Ids(placement), std::vector<std::string>{"org.a"});
+    EXPECT_TRUE(world.log->Contains("CrossPromo: Failded to load image"));
+    EXPECT_FALSE(fs::exists(Data("NativeImageorg.huge.png")));
 }
 
 TEST_F(PlacementTest, NoServerConfiguredFetchesNothing)
