@@ -12,7 +12,9 @@
 
 // stb_image's implementation, private to this file. A unity build that already compiled
 // GreyscalePicture.cpp into this unit has it (file-local) and must not get it twice.
-#ifndef STBI_INCLUDE_STB_IMAGE_H
+#ifdef STBI_INCLUDE_STB_IMAGE_H
+#undef STB_IMAGE_IMPLEMENTATION
+#else
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
