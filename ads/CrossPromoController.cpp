@@ -24,7 +24,7 @@ void CrossPromoController::ShowAd()
         return;
     const AppItem app = Apps[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(Apps.size())))];
     // The picture comes from the cache; one that is gone or damaged keeps the placement hidden.
-    auto sprite = Utils::GetPromoSprite(engine().dataFolder, inHouse, app.Id, engine().debug);
+    auto sprite = Picture(app.Id);
     if (!sprite) {
         LogError("CrossPromo: no picture of " + app.Id + " in the cache; nothing is shown");
         HideInhouseAd();
@@ -269,6 +269,27 @@ void CrossPromoController::Click(const std::string& id)
     ShowAd();
     GoogleAnalytics(GAString);
     GoogleAnalytics(id);
+}
+
+std::shared_ptr<const engine::Sprite> CrossPromoController::Picture(const std::string& id)
+{
+    for (const auto& [keptId, sprite] : pictures_) {
+        if (keptId == id)
+            return sprite;
+    }
+    auto sprite = Utils::GetPromoSprite(engine().dataFolder, inHouse, id, engine().debug);
+    if (!sprite)
+        return nullptr;
+    pictures_.emplace_back(id, sprite);
+    auto bytes = [](const auto& kept) { return kept.second->texture->pixels().size(); };
+    std::size_t total = 0;
+    for (const auto& kept : pictures_)
+        total += bytes(kept);
+    while (pictures_.size() > 1 && total > kKeptPictureBytes) {
+        total -= bytes(pictures_.front());
+        pictures_.erase(pictures_.begin());
+    }
+    return sprite;
 }
 
 void CrossPromoController::SetClickAction(engine::Button* button, engine::SceneEvent::ListenerId& listener,

@@ -7,7 +7,7 @@
 // apps installed on the device, and shows itself when `ShowAdOnStart` is set. While visible it
 // moves on to another random app every `RefreshTime` seconds of real time until hidden. Every
 // request is awaited by a routine on this object (never in a frame); a picture is decoded from its
-// cache file when it is shown, one per show.
+// cache file when it is shown, at most one per show; recently shown pictures are kept decoded.
 //
 // `DescriptorUrl` is an http(s) address, or a path ("/promo/descriptor.json") on
 // AddIds::CrossPromoServer; with no server configured such a placement stays empty.
@@ -15,11 +15,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ads/AppItem.h"
 #include "ads/CrossPromoDescriptor.h"
 #include "ads/InHouse.h"
+#include "engine/picture/Sprite.h"
 #include "engine/core/Ref.h"
 #include "engine/event/SceneEvent.h"
 #include "engine/net/WebRequest.h"
@@ -38,6 +40,9 @@ class TypeBuilder;
 class CrossPromoController : public engine::Component {
 public:
     static constexpr std::size_t kMaxPictureBytes = 2u << 20;  // a longer picture download fails
+    // Decoded pictures kept for showing again (a rotation, a request every frame) without decoding
+    // the file again; the oldest go once their pixels pass this many bytes.
+    static constexpr std::size_t kKeptPictureBytes = 8u << 20;
 
     bool ShowAdOnStart = false;
     float RefreshTime = 5.0f;  // seconds of real time between rotations while visible
@@ -89,10 +94,14 @@ private:
     void LogError(const std::string& line) const;
     void WriteDescriptorCache(const std::string& json);
     void Click(const std::string& id);
+    // The picture of app `id`: a kept one, else decoded from the cache file now (null when it
+    // cannot be read).
+    std::shared_ptr<const engine::Sprite> Picture(const std::string& id);
     // Replaces the click action this placement added to `button` earlier with `action`.
     static void SetClickAction(engine::Button* button, engine::SceneEvent::ListenerId& listener,
                                std::function<void()> action);
 
+    std::vector<std::pair<std::string, std::shared_ptr<const engine::Sprite>>> pictures_;  // oldest first
     engine::SceneEvent::ListenerId playListener_ = 0;
     engine::SceneEvent::ListenerId okListener_ = 0;
 };

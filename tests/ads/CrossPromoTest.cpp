@@ -480,10 +480,13 @@ TEST_F(PlacementTest, ShowingPicksAnAppShowsItsPictureAndRotatesInRealTime)
     EXPECT_EQ(world.log->Count("Title org.a"), 1);
     EXPECT_TRUE(world.log->Contains("No Instance"));  // no store analytics logger in this world
 
-    // Time stopped: the rotation runs on real time and shows the one app again.
+    // Time stopped: the rotation runs on real time and shows the one app again, from the picture
+    // kept decoded (the file is not read again).
+    fs::remove(Data("AppOpenImageorg.a.png"));
     world.engine.time.timeScale = 0.0f;
     world.Frames(65);
     EXPECT_EQ(world.log->Count("Title org.a"), 2);
+    EXPECT_TRUE(placement.PromoWindow->activeSelf());
     placement.HideInhouseAd();
     EXPECT_FALSE(placement.PromoWindow->activeSelf());
     world.Frames(130);
