@@ -52,6 +52,10 @@ bool Utils::WriteCacheFile(const std::string& path, std::span<const std::uint8_t
             return false;
         }
     }
+    // Renaming over an existing file makes some filesystems (ext4) write the new data out first,
+    // tens of milliseconds on a busy disk; the old file goes first instead. Reads and writes of
+    // the cache all happen on the main thread, so none can fall between the two.
+    std::remove(path.c_str());
     if (std::rename(part.c_str(), path.c_str()) != 0) {
         error = "cannot replace " + path + ": " + std::strerror(errno);
         std::remove(part.c_str());

@@ -33,9 +33,9 @@ public:
     // Empty for an id that IsFileNamePart refuses.
     static std::string GetImagePath(const std::string& dataFolder, InHouse kind, std::string_view id);
 
-    // Replaces the file at `path` with `bytes`: written beside it, then renamed over it, so a reader
-    // never finds half a file. Not synced to the disk: a frame never waits on one, and a cache file
-    // lost to a crash is downloaded again. False with `error` naming the path and the reason.
+    // Replaces the file at `path` with `bytes`: written beside it, then renamed into its place, so a
+    // reader never finds half a file. Not synced to the disk: a frame never waits on one, and a
+    // cache file lost to a crash is downloaded again. False with `error` naming the path and the reason.
     static bool WriteCacheFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 
     // The picture in the file at `filePath`; null when there is no such file. A file that is there
