@@ -1,7 +1,9 @@
 #include "app/GameSetup.h"
 
+#include "ads/AdsComponents.h"
 #include "core/AddIds.h"
 #include "core/CoreComponents.h"
+#include "engine/ads/AdNetwork.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/core/Engine.h"
@@ -31,9 +33,10 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::CameraSystem>();
     engine.AddSystem<engine::NavigationSystem>();
     engine.AddSystem<engine::WebRequests>();
-    engine.AddSystem<engine::Device>();
+    engine.AddSystem<engine::Device>().LoadInstalledApps(engine.dataFolder + "/settings.json", engine.debug);
     engine.AddSystem<engine::DesktopNotifier>(engine.dataFolder + "/notifications.json");
     engine.AddSystem<engine::ModalDialogs>();
+    engine.AddSystem<engine::AdNetwork>(engine);
     AddIds::Load(engine.dataFolder + "/settings.json", engine.debug);
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);
@@ -45,4 +48,5 @@ void GameSetup::Prepare(engine::Engine& engine)
     GuidanceComponents::Register(engine.registry);
     ScreensComponents::Register(engine.registry);
     ServicesComponents::Register(engine.registry);
+    AdsComponents::Register(engine.registry);
 }

@@ -116,6 +116,7 @@ void WindowRunner::StopOverlay()
 {
     if (!overlayReady_)
         return;
+    painter_.ReleasePictures();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();

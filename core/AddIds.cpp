@@ -59,8 +59,31 @@ void AddIds::Load(const std::string& path, engine::Debug& debug)
         return;
     }
     // Checked as a whole first, so a half-right file changes nothing.
+    std::string sdkKey = AppLovinSdkKey, bannerId = AppLovinBannerId, interstitialId = AppLovinInterstitialId,
+                rvId = AppLovinRVId, nativeId = AppLovinNativeBannerId, testBannerId = AppLovinTestBannerId,
+                testInterstitialId = AppLovinTestInterstitialId, testRvId = AppLovinTestRVId;
+    int fill = AdFillPercent, loadMs = AdLoadMilliseconds, closeSeconds = AdCloseSeconds,
+        autoClose = AdAutoCloseSeconds, debugPanel = AdsDebugPanel;
+    std::string adsError;
+    if (!Take(settings, "AppLovinSdkKey", sdkKey, adsError) || !Take(settings, "AppLovinBannerId", bannerId, adsError) ||
+        !Take(settings, "AppLovinInterstitialId", interstitialId, adsError) ||
+        !Take(settings, "AppLovinRVId", rvId, adsError) || !Take(settings, "AppLovinNativeBannerId", nativeId, adsError) ||
+        !Take(settings, "AppLovinTestBannerId", testBannerId, adsError) ||
+        !Take(settings, "AppLovinTestInterstitialId", testInterstitialId, adsError) ||
+        !Take(settings, "AppLovinTestRVId", testRvId, adsError) || !Take(settings, "AdFillPercent", fill, adsError) ||
+        !Take(settings, "AdLoadMilliseconds", loadMs, adsError) || !Take(settings, "AdCloseSeconds", closeSeconds, adsError) ||
+        !Take(settings, "AdAutoCloseSeconds", autoClose, adsError) || !Take(settings, "AdsDebugPanel", debugPanel, adsError)) {
+        debug.LogError("Settings " + path + ": " + adsError + "; the defaults stay");
+        return;
+    }
+    if (fill < 0 || fill > 100 || loadMs < 0 || closeSeconds < 0 || autoClose < 0) {
+        debug.LogError("Settings " + path + ": the ad network's percent and times should be 0..100 and not negative; "
+                       "the defaults stay");
+        return;
+    }
     std::string propertyId = propertyID, package = Package, appName = AppName, version = Version,
-                server = AnalyticsServer, store = StoreServer, alternateStore = AlternateStoreServer;
+                server = AnalyticsServer, store = StoreServer, alternateStore = AlternateStoreServer,
+                promo = CrossPromoServer;
     int bundle = Bundle;
     std::vector<std::string> notifications = Notifications;
     std::string error;
@@ -68,6 +91,7 @@ void AddIds::Load(const std::string& path, engine::Debug& debug)
         !Take(settings, "AppName", appName, error) || !Take(settings, "Version", version, error) ||
         !Take(settings, "Bundle", bundle, error) || !Take(settings, "AnalyticsServer", server, error) ||
         !Take(settings, "StoreServer", store, error) || !Take(settings, "AlternateStoreServer", alternateStore, error) ||
+        !Take(settings, "CrossPromoServer", promo, error) ||
         !TakeTexts(settings, "Notifications", notifications, error)) {
         debug.LogError("Settings " + path + ": " + error + "; the defaults stay");
         return;
@@ -81,4 +105,18 @@ void AddIds::Load(const std::string& path, engine::Debug& debug)
     StoreServer = store;
     AlternateStoreServer = alternateStore;
     Notifications = std::move(notifications);
+    CrossPromoServer = promo;
+    AppLovinSdkKey = sdkKey;
+    AppLovinBannerId = bannerId;
+    AppLovinInterstitialId = interstitialId;
+    AppLovinRVId = rvId;
+    AppLovinNativeBannerId = nativeId;
+    AppLovinTestBannerId = testBannerId;
+    AppLovinTestInterstitialId = testInterstitialId;
+    AppLovinTestRVId = testRvId;
+    AdFillPercent = fill;
+    AdLoadMilliseconds = loadMs;
+    AdCloseSeconds = closeSeconds;
+    AdAutoCloseSeconds = autoClose;
+    AdsDebugPanel = debugPanel;
 }

@@ -32,9 +32,33 @@ struct AddIds {
         "A fresh wind over the ridge: perfect weather for flying.",
         "The nest will not build itself. Come back and finish the job!",
     };
+    // Scheme, host and port that cross-promotion descriptor paths ("/promo/descriptor.json") are
+    // fetched from; empty: those placements fetch nothing and stay empty.
+    inline static std::string CrossPromoServer;
 
     // Reads the JSON object in `path` (keys named as the fields above, "Notifications" a list of
     // texts; others are ignored). A missing
     // file changes nothing; a bad one changes nothing and leaves one error line naming it.
     static void Load(const std::string& path, engine::Debug& debug);
+
+    // The mediation network. The SDK key (86 letters, digits, "-" or "_") is configuration only: it
+    // is handed to the ad network and never logged or written. Empty: no mediation ad loads.
+    inline static std::string AppLovinSdkKey;
+    inline static std::string AppLovinBannerId;                          // empty: no banner unit
+    inline static std::string AppLovinInterstitialId = "4f7c2a9e1b3d8c60";  // 16 lower-case hex digits
+    inline static std::string AppLovinRVId = "9d2e6b1a7c4f3e85";            // 16 lower-case hex digits
+    inline static std::string AppLovinNativeBannerId;                    // empty: no MREC unit
+    // The network's test units, which the ads debug panel switches to (the banner one for the MREC too).
+    inline static std::string AppLovinTestBannerId = "b0a1c2d3e4f50617";
+    inline static std::string AppLovinTestInterstitialId = "1e2d3c4b5a697887";
+    inline static std::string AppLovinTestRVId = "5c6d7e8f90a1b2c3";
+    // How the local ad network behaves: share of loads that fill (percent), time to answer a load
+    // (ms), seconds before a full-screen ad offers its close control, and seconds after which a
+    // full-screen ad closes by itself (0: only its close control closes it).
+    inline static int AdFillPercent = 100;
+    inline static int AdLoadMilliseconds = 500;
+    inline static int AdCloseSeconds = 5;
+    inline static int AdAutoCloseSeconds = 0;
+    // 1 shows the ads debug panel; players never set it.
+    inline static int AdsDebugPanel = 0;
 };

@@ -2,12 +2,17 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Engine.h"
+#include "engine/log/Debug.h"
 #include "engine/net/WebRequests.h"
 
 namespace engine {
@@ -21,6 +26,36 @@ bool Device::InternetReachable(const Engine& engine) const
 {
     const auto* web = engine.GetSystem<WebRequests>();
     return !web || web->lastReachability() != WebRequests::Reachability::NotReachable;
+}
+
+bool Device::IsAppInstalled(std::string_view package) const
+{
+    return std::find(installedApps.begin(), installedApps.end(), package) != installedApps.end();
+}
+
+void Device::LoadInstalledApps(const std::string& path, Debug& debug)
+{
+    std::error_code ignored;
+    if (!std::filesystem::exists(path, ignored))
+        return;
+    std::ifstream file(path);
+    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+    if (!settings.is_object())
+        return;  // the settings record reports a file that is not a JSON object
+    const auto found = settings.find("InstalledApps");
+    if (found == settings.end())
+        return;
+    std::vector<std::string> apps;
+    const bool list = found->is_array() && std::all_of(found->begin(), found->end(), [](const nlohmann::json& app) {
+                          return app.is_string();
+                      });
+    if (!list) {
+        debug.LogError("Settings " + path + ": \"InstalledApps\" should be a list of texts; it is ignored");
+        return;
+    }
+    for (const auto& app : *found)
+        apps.push_back(app.get<std::string>());
+    installedApps = std::move(apps);
 }
 
 Device::Device() : machineId_(ReadMachineId({"/etc/machine-id", "/var/lib/dbus/machine-id"})) {}

@@ -7,15 +7,21 @@
 // package name, shown as a UUID-like text: the same on every run of this game on this machine,
 // unrelated between games, and the machine id itself never leaves this class. Tests hand in a
 // fixed machine id.
+//
+// Installed apps: the packages of other apps on this device, for the cross-promotion's "already
+// installed" check. On the desktop they are the "InstalledApps" list of settings.json (texts);
+// tests set the list directly.
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 
 namespace engine {
 
+class Debug;
 class Engine;
 
 class Device : public EngineSystem {
@@ -23,12 +29,19 @@ public:
     // The screen (or window) size in pixels; the front-end sets it, headless runs keep the default.
     int screenWidth = 1920;
     int screenHeight = 1080;
+    // Package names of the apps installed on this device.
+    std::vector<std::string> installedApps;
 
     // The client id of the game `package` on this machine, 36 characters (8-4-4-4-12 hex digits).
     std::string ClientId(std::string_view package) const;
     // False when the last finished web request got no answer from the network; true otherwise
     // (an answer came, or nothing has been asked yet). Never makes a request of its own.
     bool InternetReachable(const Engine& engine) const;
+    // Whether an app with exactly this package name is installed (and could be launched).
+    bool IsAppInstalled(std::string_view package) const;
+    // Takes installedApps from the "InstalledApps" array of the JSON object in `path`. A missing file
+    // or key changes nothing; a bad file or list changes nothing and logs one error line naming it.
+    void LoadInstalledApps(const std::string& path, Debug& debug);
 
     // Reads the machine id from the system's files; an empty id when neither can be read.
     Device();

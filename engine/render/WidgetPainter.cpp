@@ -155,6 +155,7 @@ void WidgetPainter::Draw(Engine& engine, Vector2 screenSize)
     mouseHeld_ = io.MouseDown[0];
     for (const Canvas* canvas : canvases_)
         DrawTree(canvas->gameObject(), *canvas, Group{}, screenSize);
+    pictures_.Sweep();
     list_ = nullptr;
 }
 
@@ -265,6 +266,8 @@ void WidgetPainter::DrawWidgets(const GameObject& object, Group group, const Rec
     const Image* image = object.GetComponent<Image>();
     if (const Button* button = object.GetComponent<Button>(); button && button->enabled()) {
         DrawButton(object, *button, group, rect, scale);
+    } else if (image && image->enabled() && image->picture && image->picture->texture) {
+        DrawPicture(*image, group, rect);
     } else if (image && image->enabled()) {
         const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
         const ImVec2 fillMax(min.x + (max.x - min.x) * fill, max.y);
@@ -315,6 +318,28 @@ void WidgetPainter::DrawButton(const GameObject& object, const Button& button, G
     list_->AddRectFilled(min, ImVec2(max.x, min.y + (max.y - min.y) * 0.5f),
                          Colour(Vector3(1.0f), 0.16f * alpha), rounding, ImDrawFlags_RoundCornersTop);
     list_->AddRect(min, max, Colour(Shade(fill, 0.6f), alpha), rounding, 0, std::max(1.0f, 1.5f * scale));
+}
+
+void WidgetPainter::DrawPicture(const Image& image, Group group, const Rect& rect)
+{
+    const Sprite& sprite = *image.picture;
+    const float width = static_cast<float>(sprite.texture->width());
+    const float height = static_cast<float>(sprite.texture->height());
+    if (sprite.rectSize.x <= 0.0f || sprite.rectSize.y <= 0.0f)
+        return;
+    // Fitted inside the rectangle, centred, keeping the picture's shape.
+    const float boxWidth = rect.max.x - rect.min.x;
+    const float boxHeight = rect.max.y - rect.min.y;
+    const float fit = std::min(boxWidth / sprite.rectSize.x, boxHeight / sprite.rectSize.y);
+    const ImVec2 size(sprite.rectSize.x * fit, sprite.rectSize.y * fit);
+    const ImVec2 min(rect.min.x + (boxWidth - size.x) * 0.5f, rect.min.y + (boxHeight - size.y) * 0.5f);
+    // Pixels are stored top row first; the sprite's rectangle counts from the bottom.
+    const ImVec2 uv0(sprite.rectMin.x / width, 1.0f - (sprite.rectMin.y + sprite.rectSize.y) / height);
+    const ImVec2 uv1((sprite.rectMin.x + sprite.rectSize.x) / width, 1.0f - sprite.rectMin.y / height);
+    const unsigned int texture = pictures_.Find(sprite.texture);
+    list_->AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), min,
+                    ImVec2(min.x + size.x, min.y + size.y), uv0, uv1,
+                    Colour(image.color, image.colorAlpha * group.alpha));
 }
 
 void WidgetPainter::DrawText(const GameObject& object, Group group, const Rect& rect, float scale)

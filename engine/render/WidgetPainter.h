@@ -6,7 +6,8 @@
 // after its parent and before its children, each at RectTransform::ScreenRect:
 //   Button  a rounded, filled game button in its Image's colour (or the default), lighter when
 //           hovered, darker and pushed down while held, grey when it cannot be pressed;
-//   Image   a filled rectangle in its colour, cut to fillAmount from the left (no textures yet);
+//   Image   its picture (Image::picture, fitted inside the rectangle, tinted by its colour) or
+//           else a filled rectangle in its colour, cut to fillAmount from the left;
 //   Slider  a track, the filled part up to its value, and a knob;
 //   Text    the label, rich-text tags left out, in DejaVu Sans (bold on buttons, or when the whole
 //           label is in <b>) at fontSize x the
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "engine/math/MathTypes.h"
+#include "engine/render/PictureTextures.h"
 #include "engine/ui/Rect.h"
 
 struct ImDrawList;
@@ -32,6 +34,7 @@ class Canvas;
 class Debug;
 class Engine;
 class GameObject;
+class Image;
 
 class WidgetPainter {
 public:
@@ -53,6 +56,8 @@ public:
 
     // Between ImGui::NewFrame and ImGui::Render: every active canvas of the loaded scenes.
     void Draw(Engine& engine, Vector2 screenSize);
+    // Deletes the pictures' textures; before the GL context goes.
+    void ReleasePictures() { pictures_.Release(); }
 
     // The topmost widget under `point`; nothing when the click falls through to the world.
     static Hit HitTest(const Engine& engine, Vector2 point, Vector2 screenSize);
@@ -79,6 +84,7 @@ private:
     void DrawWidgets(const GameObject& object, Group group, const Rect& rect, float scale);
     void DrawButton(const GameObject& object, const Button& button, Group group, const Rect& rect, float scale);
     void DrawText(const GameObject& object, Group group, const Rect& rect, float scale);
+    void DrawPicture(const Image& image, Group group, const Rect& rect);
     const char* PlainText(const std::string& text);
 
     ImFont* regular_ = nullptr;  // owned by ImGui's font atlas
@@ -86,6 +92,7 @@ private:
     ImDrawList* list_ = nullptr;  // this Draw's background list
     const Button* hovered_ = nullptr;  // the button under the mouse this Draw, compared only
     bool mouseHeld_ = false;
+    PictureTextures pictures_;
     // Kept between frames so that a steady frame allocates nothing.
     std::vector<Canvas*> canvases_;
     std::string plain_;

@@ -1,10 +1,14 @@
 #pragma once
-// A picture widget: a sprite name, a tint and a fill amount (0..1).
+// A picture widget: a sprite name, a tint and a fill amount (0..1). `picture` is a decoded picture
+// set by code at run time (a downloaded promotion, say); while set, the window draws it tinted by
+// the colour instead of a plain rectangle. It is no scene field.
 
+#include <memory>
 #include <string>
 
 #include "engine/event/SceneEvent.h"
 #include "engine/math/MathTypes.h"
+#include "engine/picture/Sprite.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -18,6 +22,7 @@ public:
     Vector3 color{1.0f, 1.0f, 1.0f};
     float colorAlpha = 1.0f;
     float fillAmount = 1.0f;
+    std::shared_ptr<const Sprite> picture;
     static void describe(TypeBuilder<Image>& type);
 };
 

@@ -171,10 +171,10 @@ TEST_P(LevelScripts, FromAFirstLaunchTheScriptEndsTheLevelWithItsPanel)
     EXPECT_EQ(WatchedAt(out, c.panel, ended + 10), "true");
     EXPECT_EQ(Key("UnlockLevel"), c.unlockLevel);
     EXPECT_EQ(Key("Tutorial"), 1);
-    // The level button's load asks for an interstitial every frame; with no ads facade yet each
-    // request is logged as failed, and the game carries on.
+    // The level button's load asks for an interstitial every frame; the ads facade takes each
+    // request (with no SDK key configured nothing loads, and it falls back), and nothing fails.
     const long pressed = FrameOf(out, "Level0 Activity Start");
-    EXPECT_GT(Count(out.substr(0, out.find("Level0 Activity Start")), "Ads Error"), 0);
+    EXPECT_EQ(Count(out, "Ads Error"), 0);
     EXPECT_GT(pressed, 0);
     EXPECT_EQ(out.find(" Error "), std::string::npos) << out;
 }

@@ -203,6 +203,38 @@ TEST_F(Screenshots, TheFixtureShowsItsLabelRouteRibbonAndWaterWhereTheyAre)
     }
 }
 
+// An in-house placement shows the promoted app's picture from the cache: a cached descriptor (kind
+// Icon, read with UseOldFile, so nothing is fetched) and the sample's fox card, drawn fitted in the
+// placement's window over a blue screen.
+TEST_F(Screenshots, AnInHousePlacementDrawsThePictureOfItsApp)
+{
+    const fs::path content = folder / "content";
+    fs::create_directories(content / "scenes");
+    fs::create_directories(folder / "data");
+    std::ofstream(folder / "data" / "Icon_MoreApps.json")
+        << R"({"AppsList-Android": [{"AppTitle": "Fox Trail", "IconUrl": "http://127.0.0.1:1/fox.png", "Id": "org.fox"}]})";
+    fs::copy_file(fs::path(QM_CONTENT) / "promo" / "icons" / "org.quillmoss.foxtrail.png",
+                  folder / "data" / "IconImageorg.fox.png");
+    std::ofstream(content / "scenes" / "PromoCard.scene.json") << R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720]}}],
+       "children": [{"name": "Back", "components": [
+         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}},
+         {"type": "Image", "fields": {"color": [0.1, 0.2, 0.8]}}]}]},
+      {"name": "Promo", "components": [
+         {"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 5}},
+         {"type": "CrossPromoController", "fields": {"inHouse": "Icon", "UseOldFile": true, "ShowAdOnStart": true,
+           "PromoWindow": {"ref": "/Promo/Window"}, "PromoImage": {"ref": "/Promo/Window"}}}],
+       "children": [{"name": "Window", "active": false, "components": [
+         {"type": "RectTransform", "fields": {"anchorMin": [0.25, 0.25], "anchorMax": [0.75, 0.75], "offsetMin": [0, 0], "offsetMax": [0, 0]}},
+         {"type": "Image"}]}]}]})";
+    const Picture picture = Shot(content.string(), "PromoCard", 0.5);
+    // The window is the middle 640 x 360 pixels; the 2:1 card fills its width, 320 pixels high.
+    EXPECT_GT(picture.Share(0.27, 0.29, 0.5, 0.34, Orange), 0.9) << "the card's evening sky";
+    const Rgb hills = picture.Mean(0.3, 0.66, 0.7, 0.7);
+    EXPECT_GT(hills.g, hills.b + 20) << "the card's hills";
+    EXPECT_LT(picture.Share(0.02, 0.3, 0.2, 0.7, Orange), 0.01) << "nothing of it beside the window";
+}
+
 TEST_F(Screenshots, AScreenshotThatCannotBeWrittenIsAnErrorExit)
 {
     const RunResult run = Quillmoss(WindowEnvironment(),

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsComponents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "player/PlayerComponents.h"
@@ -36,6 +37,7 @@ TEST(MenuLayout, EveryButtonOfEachScreenIsOnScreenAndClearOfTheOthers)
     ScreensWorld world;
     Kest::PlayerComponents::Register(world.engine);  // the perched bird behind the menu
     ServicesComponents::Register(world.engine.registry);  // the rating prompt
+    AdsComponents::Register(world.engine.registry);  // the in-house placements over it
     world.engine.contentRoot = QM_CONTENT;
     std::string error;
     ASSERT_TRUE(world.engine.scenes.LoadSceneNow("MainMenu", engine::LoadSceneMode::Single, error)) << error;

@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "environment"))
 import terrain  # noqa: E402
 import creatures  # noqa: E402
 from ui import box, button, call, fill, image, label, obj, rect, ref, text  # noqa: E402
+import ads_placements  # noqa: E402
 
 HUD = "/HUD"
 UI = "/HUD"  # the UIManager's object
@@ -269,7 +270,7 @@ def hud():
     rings["components"] = rings["components"][:2]
     clock = obj("Clock", [box(0, 150, 200, 60, 0.5, 0.0), image((0, 0, 0), 0.5)], [
         obj("Text", [fill(), {"type": "RichText", "fields": {"text": "00:30", "fontSize": 36}}])], active=False)
-    return obj("HUD", [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 1}},
+    return ads_placements.dress_hud(obj("HUD", [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 1}},
                        {"type": "Kest::UIManager", "fields": {
                            "ActionButton": ref(HUD + "/Controls/Action"), "ControlsGroup": ref(HUD + "/Controls"),
                            "HUDIndicatorGroup": ref(HUD + "/Indicators"), "HintPanel": ref(HUD + "/Hint", "TweenAnimation"),
@@ -280,7 +281,7 @@ def hud():
                            "LoadingSlider": ref(HUD + "/Loading/Bar"), "LoadingText": ref(HUD + "/Loading/Text"),
                            "RateUsLink": "https://store.quillmoss.example/store/apps/details?id=org.quillmoss.game"}},
                        {"type": "SaveManager", "fields": {"Cashtxt": [ref(HUD + "/Indicators/Cash")]}}],
-               [controls, indicators, sticks, rings, clock, gauge, hint, info, skip, complete, failed, ad, loading])
+               [controls, indicators, sticks, rings, clock, gauge, hint, info, skip, complete, failed, ad, loading]))
 
 
 # --- the bird and the camera rig of the Playground ---------------------------------------------------

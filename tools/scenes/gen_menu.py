@@ -10,6 +10,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import popup  # noqa: E402
 from ui import box, button, call, fill, image, label, obj, rect, ref, write  # noqa: E402
+import ads_placements  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -79,5 +80,5 @@ loading = obj("Loading", [fill(), image((0.05, 0.07, 0.09))], [
 
 write(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content", "scenes", "MainMenu.scene.json"), "The main menu: title, play, sound toggle, links, the first-run tutorial panel, the level "
       "selection with five level buttons (all locked until LevelSelection unlocks them) and the loading screen.",
-      [obj("Canvas", [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720]}}],
-           [main_menu, level_selection, loading])] + popup.roots())
+      [ads_placements.dress_menu(obj("Canvas", [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720]}}],
+                                     [main_menu, level_selection, loading]))] + popup.roots())

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 #include <chrono>
 
 #include "engine/device/Device.h"
@@ -71,5 +72,46 @@ TEST(Device, ReachabilityFollowsTheLastFinishedRequest)
     web.Get("mailto:someone");  // a refused address says nothing about the network
     EXPECT_FALSE(device.InternetReachable(world.engine));
 }
+
+}  // namespace
+
+namespace {
+
+// --- installed apps from settings.json ---
+
+struct InstalledCase {
+    const char* name;
+    const char* settings;  // nullptr: no file
+    std::vector<std::string> expected;
+    bool errorLine;
+};
+
+class DeviceInstalledAppsTest : public ::testing::TestWithParam<InstalledCase> {};
+
+TEST_P(DeviceInstalledAppsTest, TakesTheListOnlyWhenItIsAListOfTexts)
+{
+    TestWorld world;
+    engine::Device device(kMachine);
+    device.installedApps = {"kept"};
+    const std::string path = (world.folder / "data" / "settings.json").string();
+    if (GetParam().settings)
+        std::ofstream(path) << GetParam().settings;
+    device.LoadInstalledApps(path, world.engine.debug);
+    EXPECT_EQ(device.installedApps, GetParam().expected);
+    EXPECT_EQ(!world.log->lines.empty(), GetParam().errorLine);
+    for (const auto& app : GetParam().expected)
+        EXPECT_TRUE(device.IsAppInstalled(app));
+    EXPECT_FALSE(device.IsAppInstalled("org.fox.x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, DeviceInstalledAppsTest,
+    ::testing::Values(InstalledCase{"list", R"({"InstalledApps": ["org.fox", "org.owl"]})", {"org.fox", "org.owl"}, false},
+                      InstalledCase{"empty_list", R"({"InstalledApps": []})", {}, false},
+                      InstalledCase{"no_key", R"({"AppName": "Q"})", {"kept"}, false},
+                      InstalledCase{"no_file", nullptr, {"kept"}, false},
+                      InstalledCase{"not_a_list", R"({"InstalledApps": "org.fox"})", {"kept"}, true},
+                      InstalledCase{"a_number_inside", R"({"InstalledApps": ["org.fox", 3]})", {"kept"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,5 @@
+#include "ads/VelAdsMenuItem.h"
+
+#include "engine/registry/TypeBuilder.h"
+
+void VelAdsMenuItem::describe(engine::TypeBuilder<VelAdsMenuItem>&) {}
