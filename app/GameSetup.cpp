@@ -13,6 +13,7 @@
 #include "save/SaveComponents.h"
 #include "camera/CameraGameComponents.h"
 #include "missions/MissionComponents.h"
+#include "cutscenes/CutscenesComponents.h"
 #include "player/PlayerComponents.h"
 #include "screens/ScreensComponents.h"
 #include "services/ServicesComponents.h"
@@ -33,6 +34,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     Kest::CameraGameComponents::Register(engine.registry);
     Kest::PlayerComponents::Register(engine);
     Kest::MissionComponents::Register(engine.registry);
+    Kest::CutscenesComponents::Register(engine.registry);
     ScreensComponents::Register(engine.registry);
     ServicesComponents::Register(engine.registry);
 }
