@@ -8,6 +8,7 @@
 #include "engine/device/Device.h"
 #include "engine/net/WebRequests.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/timeline/TimelineSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
@@ -23,6 +24,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     // Physics first: colliders join the world when they are enabled.
     engine.AddSystem<engine::PhysicsWorld>();
     engine.AddSystem<engine::AnimationSystem>();
+    engine.AddSystem<engine::TimelineSystem>();
     engine.AddSystem<engine::TweenSystem>();
     engine.AddSystem<engine::CameraSystem>();
     engine.AddSystem<engine::WebRequests>();

@@ -13,6 +13,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Water.h"
+#include "engine/timeline/PlayableDirector.h"
+#include "engine/timeline/SignalReceiver.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -37,9 +39,11 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<Light>("Light");
     registry.Add<LineRenderer>("LineRenderer");
     registry.Add<MeshRenderer>("MeshRenderer");
+    registry.Add<PlayableDirector>("PlayableDirector");
     registry.Add<RectTransform>("RectTransform");
     registry.Add<RenderSettings>("RenderSettings");
     registry.Add<RichText>("RichText");
+    registry.Add<SignalReceiver>("SignalReceiver");
     registry.Add<Slider>("Slider");
     registry.Add<Text>("Text");
     registry.Add<TweenAnimation>("TweenAnimation");
