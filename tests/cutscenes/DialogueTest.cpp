@@ -98,7 +98,7 @@ TEST(Dialogue, APressMidSentenceStopsItAndTypesTheNextFromAnEmptyLabel)
                                          {"sentences": "Second."}])"));
     world.trigger().TriggerDialogue();
     world.Frames(5);
-    EXPECT_EQ(world.line(), "A rathe") << "one character at the start, one more each frame";
+    EXPECT_EQ(world.line(), "A rath") << "one character at the start, one more each frame";
     world.dialogues().DisplayNextSentence();
     EXPECT_EQ(world.line(), "S");
     world.TypeOut();
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Sentences, Typing,
                          ::testing::Values(
                              // 40 characters at 30 frames a second: the 40th shows in the 40th frame
                              // counting the start, 1.3 s in.
-                             TypingCase{"Fly over the lake and find the old oak.", 39},
+                             TypingCase{"Fly over the lake and find the old oaks.", 39},
                              TypingCase{"Caf\u00e9!", 4},            // a two-byte character is one unit
                              TypingCase{"A\U0001F985B", 3}));  // outside the basic plane: two units
 
