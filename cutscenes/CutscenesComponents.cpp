@@ -4,6 +4,10 @@
 #include "cutscenes/DialogueManager.h"
 #include "cutscenes/DialogueTrigger.h"
 #include "cutscenes/HumanoidBehavior.h"
+#include "cutscenes/TimelineController.h"
+#include "cutscenes/TimelineEvents.h"
+#include "cutscenes/TimelineHandler.h"
+#include "cutscenes/TimelineManager.h"
 #include "cutscenes/TransformPositionLerp.h"
 #include "engine/registry/ComponentRegistry.h"
 
@@ -11,6 +15,11 @@ namespace Kest {
 
 void CutscenesComponents::Register(engine::ComponentRegistry& registry)
 {
+    // Cutscenes.
+    registry.Add<TimelineManager>("Kest::TimelineManager");
+    registry.Add<TimelineController>("Kest::TimelineController");
+    registry.Add<TimelineEvents>("Kest::TimelineEvents");
+    registry.Add<TimelineHandler>("TimelineHandler");
     // Dialogue.
     registry.Add<DialogueManager>("Kest::DialogueManager");
     registry.Add<DialogueTrigger>("Kest::DialogueTrigger");

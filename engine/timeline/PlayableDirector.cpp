@@ -76,11 +76,16 @@ int PlayableDirector::outputCount()
 
 const std::string& PlayableDirector::outputStream(int index)
 {
+    static const std::string none;
+    if (index < 0 || index >= outputCount())
+        return none;
     return asset_->tracks.at(static_cast<std::size_t>(index)).stream;
 }
 
 TimelineTrackKind PlayableDirector::outputKind(int index)
 {
+    if (index < 0 || index >= outputCount())
+        return TimelineTrackKind::Animation;
     return asset_->tracks.at(static_cast<std::size_t>(index)).kind;
 }
 

@@ -63,6 +63,7 @@ public:
 
     // --- outputs: one per track, in the asset's order ---
     int outputCount();
+    // The output's stream name; empty for an index outside 0..outputCount()-1.
     const std::string& outputStream(int index);
     TimelineTrackKind outputKind(int index);
     // The Animator (animation tracks), CameraBrain (camera tracks) or GameObject (activation and
