@@ -47,6 +47,8 @@ PARTS = {
     "OldEagle": [("Hips", (0, 0, 0)), ("Head", (0.0, 0.98, 0.16)), ("Tail", (0.0, 0.46, -0.15)),
                  ("LeftHand", (-0.15, 0.80, 0.06)), ("RightHand", (0.15, 0.80, 0.06))],
 }
+# Where the close-up camera aims on each speaker, metres above its feet.
+AIM_HEIGHT = {"Ranger": 1.2, "OldEagle": 0.7}
 ACTIONS = {"Ranger": ["Idle", "Talk", "Wave", "Point"], "OldEagle": ["Idle", "Talk", "Spread"]}
 # The action each sentence starts, in turn.
 SENTENCE_ACTIONS = {"Ranger": ["Wave", "Point", "Talk"], "OldEagle": ["Talk", "Spread", "Talk"]}
@@ -92,7 +94,8 @@ def character(kind, path, position, facing):
         {"type": "Animator", "fields": {"controller": kind}},
         {"type": "Kest::HumanoidBehavior", "fields": {"CharacterName": NAMES[kind],
                                                         "DefaultAction": ref(path + "/Actions/Idle")}}],
-        children=parts + [node("Actions", (0, 0, 0), children=actions)], rotation=(0, facing, 0))
+        children=parts + [node("Actions", (0, 0, 0), children=actions), node("Aim", (0, AIM_HEIGHT[kind], 0))],
+        rotation=(0, facing, 0))
 
 
 def heading(frm, to):
@@ -108,8 +111,9 @@ def briefing(level, activity, start):
     speaker = character(kind, story + "/" + kind, speaker_at, heading(speaker_at, start))
     # The close-up: beside the bird, a little above its eyes, looking at the speaker's head.
     eye = [start[0] - offset[0] * 0.2, start[1] + 1.4, start[2] - 1.0]
-    head = story + "/" + kind + "/Model/Head"
-    camera = node("Camera", eye, [{"type": "VirtualCamera", "fields": {"m_Priority": 0, "m_LookAt": ref(head)}}])
+    # It aims below the head, so the face sits in the upper half of the picture, above the box.
+    aim = story + "/" + kind + "/Aim"
+    camera = node("Camera", eye, [{"type": "VirtualCamera", "fields": {"m_Priority": 0, "m_LookAt": ref(aim)}}])
     camera["active"] = False  # live only while the briefing runs
     lines = []
     for i, text in enumerate(sentences):
