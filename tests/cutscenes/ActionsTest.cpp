@@ -45,6 +45,24 @@ TEST(Humanoid, PerformsItsDefaultActionAtStart)
     EXPECT_EQ(world.Get<Kest::HumanoidBehavior>("/Ranger").CurrentTrigger.get(), &world.Get<Kest::ActionTrigger>("/Ranger/Idle"));
 }
 
+TEST(Humanoid, LookAtTurnsAboutTheVerticalAxisOnlyByAShareOfFrameTimeTimesRate)
+{
+    ActionWorld world("", R"(, {"name": "Kite", "transform": {"position": [14, 10, 4]}})");
+    auto& ranger = world.Get<Kest::HumanoidBehavior>("/Ranger");
+    const engine::Transform* kite = &world.Find("/Kite")->transform();
+    ranger.LookAt(kite, 0.0f);
+    EXPECT_NEAR(world.ranger().eulerAngles().y, 0.0f, 1e-3f) << "rate 0 turns nothing";
+    for (int i = 0; i < 120; ++i) {
+        world.Frames(1);
+        ranger.LookAt(kite, 6.0f);
+    }
+    const engine::Vector3 euler = world.ranger().eulerAngles();
+    EXPECT_NEAR(euler.y, 90.0f, 0.5f) << "facing the kite's heading (east)";
+    EXPECT_NEAR(euler.x, 0.0f, 1e-3f) << "no pitch toward a target above";
+    EXPECT_NEAR(euler.z, 0.0f, 1e-3f);
+    ranger.LookAt(nullptr, 6.0f);  // a missing target changes nothing
+}
+
 TEST(ActionTrigger, ASnapHoldsThePerformerOnTheSpotForHalfASecondThenLetsGo)
 {
     ActionWorld world;
