@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 
 // The ranger's seat on /Spot, 10 m east of the ranger, turned to face west; /Ranger/Sit snaps onto
 // it, /Ranger/Walk glides there with `glideFields` added.
