@@ -113,7 +113,10 @@ void DialogueManager::Dialoging(bool on)
         camera->gameObject().SetActive(on);
         camera->m_Priority = on ? kFocusPriority : 0;
     }
-    if (IMissionScreens* hud = IMissionScreens::Instance(engine()))
+    IMissionScreens* hud = dynamic_cast<IMissionScreens*>(UI.get());
+    if (!hud)
+        hud = IMissionScreens::Instance(engine());
+    if (hud)
         hud->Focus(on);
     if (engine::TweenAnimation* box = DialogueBox.get()) {
         box->DOComplete();

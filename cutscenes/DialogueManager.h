@@ -41,7 +41,7 @@ public:
     std::deque<int> AllDialogues;     // sentences not yet shown, as indices into the conversation
     bool isDialoging = false;
     engine::Ref<engine::VirtualCameraBase> Focus;  // the current conversation's camera
-    engine::Ref<engine::Component> UI;             // the HUD, found at initialisation
+    engine::Ref<engine::Component> UI;             // the HUD (an IMissionScreens), found at initialisation
     float filedOfView = 22.0f;
     bool defaultState = true;
     engine::Ref<HumanoidBehavior> m_Character;     // the current speaker
