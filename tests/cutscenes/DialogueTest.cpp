@@ -204,6 +204,20 @@ TEST(Dialogue, APressWhileNoConversationRunsLeavesTheHudAlone)
     EXPECT_EQ(world.ends, 0);
 }
 
+TEST(Dialogue, AConversationWithoutASpeakerShowsNoNameAndEndsAsUsual)
+{
+    TalkWorld world(R"(, {"name": "Talk", "components": [{"type": "Kest::DialogueTrigger", "fields": {
+        "dialogues": {"Focus": {"ref": "/Talk/Camera", "component": "VirtualCamera"}, "dialogue": [{"sentences": "Psst."}]}}}],
+       "children": [{"name": "Camera", "components": [{"type": "VirtualCamera"}]}]})");
+    world.trigger().TriggerDialogue();
+    world.TypeOut();
+    EXPECT_EQ(world.name(), "");
+    EXPECT_EQ(world.line(), "Psst.");
+    world.Press();
+    EXPECT_FALSE(world.dialogues().isDialoging);
+    EXPECT_EQ(world.hud().calls, (std::vector<std::string>{"Focus true", "Focus false"}));
+}
+
 TEST(DialogueTrigger, HidesItsCameraAtStartAndLetsTheBirdSpeakWhenNoSpeakerIsSet)
 {
     TalkWorld world(R"(, {"name": "Talk", "components": [{"type": "Kest::DialogueTrigger", "fields": {"isPlayer": true,
