@@ -31,6 +31,9 @@ void TimelineEvents::OnDisable()
     if (!started_)
         return;
     started_ = false;
+    // A cutscene torn down with its scene hands nothing back: what it would show or call is going too.
+    if (TornDown())
+        return;
     ShowPlayer(true);
     ShowCameras(false);
     for (const engine::Ref<TimelineHandler>& character : OtherCharacters) {
@@ -43,6 +46,15 @@ void TimelineEvents::OnDisable()
         manager->IslastTimeline = LastTimeline;
     }
     OnTimelineEnd.Invoke(*this);
+}
+
+bool TimelineEvents::TornDown() const
+{
+    for (const engine::GameObject* at = &gameObject(); at; at = at->parent()) {
+        if (at->destroying())
+            return true;
+    }
+    return false;
 }
 
 void TimelineEvents::ShowPlayer(bool show)

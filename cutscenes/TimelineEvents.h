@@ -7,7 +7,8 @@
 // Start: hide the player, show Cameras, OtherCharacters to the cutscene (in list order), the skip
 // button shown when SkipAble, the manager into cutscene mode, OnTimelineStart.
 // End: show the player, hide Cameras, OtherCharacters back, the skip button hidden, the manager
-// out of cutscene mode, the manager's IslastTimeline = LastTimeline, OnTimelineEnd.
+// out of cutscene mode, the manager's IslastTimeline = LastTimeline, OnTimelineEnd. A cutscene
+// destroyed with its scene (a reload while it plays) runs no end sequence.
 
 #include <vector>
 
@@ -40,6 +41,7 @@ public:
     static void describe(engine::TypeBuilder<TimelineEvents>& type);
 
 private:
+    bool TornDown() const;
     void ShowPlayer(bool show);
     void ShowCameras(bool show);
 
