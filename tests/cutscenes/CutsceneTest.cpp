@@ -127,3 +127,31 @@ TEST(Cutscene, AHandlerWhoseModelIsAlreadyAtTheRootTakesItBackInstead)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cutscene, HidingItMidwayEndsItAndAReloadAfterwardsFindsNoStaleShot)
+{
+    CutsceneWorld world;
+    ASSERT_TRUE(world.LoadLevel(true, false)) << world.lastError;
+    world.Frames(2);
+    world.Play();
+    world.Frames(30);
+    world.Find("/Intro")->SetActive(false);  // the level switched off under the cutscene
+    ASSERT_EQ(world.seen().size(), 2u);
+    EXPECT_EQ(world.seen()[1], "end player=1 cameras=0 skip=0 playing=0 last=0");
+    world.Frames(1);
+    EXPECT_EQ(world.Get<engine::CameraBrain>("/MainCamera").ActiveVirtualCamera(),
+              world.Find("/PlayCam")->GetComponent<engine::VirtualCamera>());
+
+    world.Play();
+    world.Frames(30);
+    ASSERT_EQ(world.seen().size(), 3u);
+    ASSERT_TRUE(world.LoadLevel(true, false)) << "a reload mid-cutscene: " << world.lastError;
+    EXPECT_EQ(world.seen().size(), 0u) << "the new scene's probe";
+    world.Frames(3);
+    EXPECT_EQ(world.Get<engine::CameraBrain>("/MainCamera").ActiveVirtualCamera(),
+              world.Find("/PlayCam")->GetComponent<engine::VirtualCamera>());
+}
+
+}  // namespace
