@@ -40,13 +40,15 @@ BRIEFINGS = {
 }
 
 NAMES = {"Ranger": "Ranger Moss", "OldEagle": "Old Aquila"}
-# Parts of each model, named after the humanoid bones they stand for: (bone, mesh node, position).
+# Parts of each model, named after the humanoid bones they stand for: (bone, position[, rotation]).
 PARTS = {
     "Ranger": [("Hips", (0, 0, 0)), ("Head", (0.0, 1.62, 0.0)), ("LeftHand", (-0.30, 0.95, 0.05)),
                ("RightHand", (0.30, 0.95, 0.05))],
     "OldEagle": [("Hips", (0, 0, 0)), ("Head", (0.0, 0.98, 0.16)), ("Tail", (0.0, 0.46, -0.15)),
-                 ("LeftHand", (-0.15, 0.80, 0.06)), ("RightHand", (0.15, 0.80, 0.06))],
+                 ("LeftHand", (-0.15, 0.80, 0.06), (0, 280, 20)), ("RightHand", (0.15, 0.80, 0.06), (0, 80, 340))],
 }
+# The old eagle's wings rest folded along its body, as the bird's do on the ground (swept back
+# 80 degrees, hanging 20 degrees down).
 # Where the close-up camera aims on each speaker, metres above its feet.
 AIM_HEIGHT = {"Ranger": 1.2, "OldEagle": 0.7}
 ACTIONS = {"Ranger": ["Idle", "Talk", "Wave", "Point"], "OldEagle": ["Idle", "Talk", "Spread"]}
@@ -86,8 +88,9 @@ def node(name, position, components=None, children=None, rotation=(0, 0, 0)):
 def character(kind, path, position, facing):
     """A speaker standing at `position` turned `facing` degrees, with its actions as children."""
     parts = [node("Model", (0, 0, 0), children=[
-        node(bone, at, [{"type": "MeshRenderer", "fields": {"mesh": "%s.gltf#%s" % (kind, bone)}}])
-        for bone, at in PARTS[kind]])]
+        node(part[0], part[1], [{"type": "MeshRenderer", "fields": {"mesh": "%s.gltf#%s" % (kind, part[0])}}],
+             rotation=part[2] if len(part) > 2 else (0, 0, 0))
+        for part in PARTS[kind]])]
     actions = [node(a, (0, 0, 0), [{"type": "Kest::ActionTrigger", "fields": {
         "ActionToPerform": a, "Behavior": ref(path)}}]) for a in ACTIONS[kind]]
     return node(kind, position, [
