@@ -129,6 +129,13 @@ void PlayableDirector::OnDisable()
     state_ = PlayState::Stopped;
     ++run_;
     time_ = 0.0;
+    // No activation here (the hierarchy is being switched off), but the brain gets its blend back.
+    for (TrackState& state : tracks_) {
+        if (state.blendSaved && state.brain)
+            state.brain->m_DefaultBlend = state.savedBlend;
+        state.blendSaved = false;
+        state.current = -1;
+    }
 }
 
 // --- helpers ---

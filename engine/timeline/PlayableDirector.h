@@ -15,7 +15,7 @@
 // Stop (and the end) turn the shot cameras off, put the camera brain's default blend back, give
 // each activation track's object its `after` state (after the other tracks, so a track that hides
 // the cutscene's own hierarchy does so last) and rewind to 0. Deactivating the director's object
-// while it plays stops it where it is, without those end states.
+// while it plays stops it where it is, without those end states (the brain's blend is put back).
 
 #include <memory>
 #include <string>

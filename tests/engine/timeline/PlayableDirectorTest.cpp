@@ -142,6 +142,8 @@ TEST(PlayableDirector, HidingItsObjectStopsItWhereItIs)
     world.Frames(30);
     world.Find("/Cutscene")->SetActive(false);
     EXPECT_FALSE(director.isPlaying());
+    EXPECT_EQ(BrainOf(world).m_DefaultBlend,
+              engine::CameraBlendDefinition(engine::CameraBlendDefinition::Style::EaseInOut, 2.0f));
     world.Find("/Cutscene")->SetActive(true);
     world.Frames(240);
     EXPECT_FALSE(world.Active("/Prop")) << "a stopped director fires no more signals";
