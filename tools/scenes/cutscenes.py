@@ -7,7 +7,7 @@ content/timelines/ (the timelines name objects of this scene, so they are made t
   ranger waving, then the bird takes off and glides to the edge of the meadow under a low shot.
   It runs where the level's focus shot on the meadow ran; the focus shot follows at its end.
 - Level 2 closes with "Level2Hatch" (6 s, can be skipped, the level's last): the chick comes out
-  of the cracked shell; at its end the activity completes. Skipping it opens the complete panel
+  of the cracked shell and stays; at its end the activity completes. Skipping it opens the complete panel
   without the ad notice.
 """
 
@@ -47,9 +47,9 @@ def shot_camera(name, position, look_at, fov=50):
         "m_Priority": SHOT_PRIORITY, "m_LookAt": ref(look_at), "m_FieldOfView": fov}}], active=False)
 
 
-def cutscene(path, asset, cameras, extra, skip_able, last, on_end):
+def cutscene(path, asset, cameras, extra, skip_able, last, on_end, beside=()):
     """<path>/Play starts the cutscene whose director sits on <path>/Timeline (inactive until it
-    plays; its activation track hides it again at the end)."""
+    plays; its activation track hides it again at the end). `beside` objects stay after the end."""
     timeline = path + "/Timeline"
     name = path.rsplit("/", 1)[1]
     return node(name, (0, 0, 0), children=[
@@ -60,7 +60,7 @@ def cutscene(path, asset, cameras, extra, skip_able, last, on_end):
             {"type": "Kest::TimelineEvents", "fields": {
                 "SkipAble": skip_able, "LastTimeline": last, "Cameras": ref(timeline + "/Cameras"),
                 "OnTimelineEnd": on_end}}],
-             [node("Cameras", (0, 0, 0), children=cameras, active=False)] + extra, active=False)])
+             [node("Cameras", (0, 0, 0), children=cameras, active=False)] + extra, active=False)] + list(beside))
 
 
 def find(objects, path):
@@ -137,19 +137,20 @@ def level2_hatch(objects):
         {"type": "MeshRenderer", "fields": {"mesh": "sphere", "color": [0.98, 0.85, 0.25]}}],
         active=False, scale=(0.35, 0.35, 0.35))
     cameras = [
-        shot_camera("Close", ground(ex - 2.2, ez - 1.6, 0.9), path + "/Timeline/Chick", fov=40),
-        shot_camera("Wide", ground(ex + 4.0, ez + 3.5, 3.0), path + "/Timeline/Chick", fov=50)]
+        shot_camera("Close", ground(ex - 2.2, ez - 1.6, 0.9), path + "/Chick", fov=40),
+        shot_camera("Wide", ground(ex + 4.0, ez + 3.5, 3.0), path + "/Chick", fov=50)]
     signals = node("Signals", (0, 0, 0), [{"type": "SignalReceiver", "fields": {
-        "signal": "Hatched", "reaction": [call(L + "/Shell", "SetActive", False)]}}])
+        "signal": "Hatched", "reaction": [call(HUD, "ChangeHint", "Your chick has hatched!")]}}])
     complete = call(L, "ActivityComplete", 0.0)
     if replace_call(level, complete, call(path + "/Play", "Play")) != 1:
         raise SystemExit("cutscenes.py: level 2's egg no longer completes the activity")
-    level["children"].append(cutscene(path, "Level2Hatch", cameras, [chick, signals], True, True, [complete]))
+    level["children"].append(cutscene(path, "Level2Hatch", cameras, [signals], True, True, [complete], [chick]))
     rise = [ex, round(shell[1] + 0.25, 2), ez]
     return {"duration": 6, "tracks": [
         {"kind": "Activation", "stream": "Cutscene", "binding": ".", "spans": [[0, 6]], "after": "Inactive"},
-        {"kind": "Activation", "stream": "Chick", "binding": "Chick", "spans": [[1.5, 6]], "after": "Keep"},
-        {"kind": "Animation", "stream": "ChickMoves", "binding": "Chick", "keys": [
+        {"kind": "Activation", "stream": "Shell", "binding": L + "/Shell", "spans": [[0, 2.5]], "after": "Inactive"},
+        {"kind": "Activation", "stream": "Chick", "binding": path + "/Chick", "spans": [[1.5, 6]], "after": "Active"},
+        {"kind": "Animation", "stream": "ChickMoves", "binding": path + "/Chick", "keys": [
             {"at": 1.5, "position": chick["transform"]["position"]}, {"at": 2.5, "position": rise},
             {"at": 4.0, "position": rise, "euler": [0, 120, 0]}]},
         {"kind": "Camera", "stream": "Camera", "shots": [
@@ -186,6 +187,7 @@ def add(objects):
     folder = os.path.join(ROOT, "content", "timelines")
     os.makedirs(folder, exist_ok=True)
     for name, timeline in timelines.items():
+        # One track a line, so that a change to a track is a change to its line.
+        tracks = ",\n".join("  " + json.dumps(track) for track in timeline["tracks"])
         with open(os.path.join(folder, name + ".timeline.json"), "w") as f:
-            json.dump(timeline, f, indent=1)
-            f.write("\n")
+            f.write('{"duration": %s, "tracks": [\n%s\n]}\n' % (json.dumps(timeline["duration"]), tracks))
