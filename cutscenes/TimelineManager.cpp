@@ -35,7 +35,10 @@ void TimelineManager::PlayFromTimelines(engine::PlayableDirector& director)
 void TimelineManager::SkipCutscene()
 {
     timelineskiped = true;
-    if (engine::PlayableDirector* director = playableDirector_.get())
+    // Only a running cutscene jumps: a stopped director would keep the time and start its next
+    // play 0.1 s before the end.
+    engine::PlayableDirector* director = playableDirector_.get();
+    if (director && director->state() != engine::PlayableDirector::PlayState::Stopped)
         director->SetTime(std::max(0.0, director->duration() - kSkipLead));
 }
 

@@ -45,7 +45,7 @@ public:
     void Init();
     // Remembers `director`, activates its object, plays it and clears timelineskiped.
     void PlayFromTimelines(engine::PlayableDirector& director);
-    // timelineskiped = true; the current director jumps to its duration minus kSkipLead.
+    // timelineskiped = true; the current director, while it runs, jumps to its duration minus kSkipLead.
     void SkipCutscene();
     void SkipButtonHandler(bool show);
     // Enters (true) or leaves cutscene mode: the player's handler, HUD focus, camera update mode.

@@ -93,8 +93,10 @@ TEST(Cutscene, SkipLandsATenthOfASecondBeforeTheEndAndTheEndStillPlays)
     EXPECT_TRUE(state->TimelineSkipped());
     EXPECT_TRUE(state->LastTimelineEnded()) << "a skipped closing cutscene: the complete panel shows no ad notice";
 
+    world.manager().SkipCutscene();  // a late press, after the end
     world.Play();
     EXPECT_FALSE(world.manager().timelineskiped) << "the next cutscene starts unskipped";
+    EXPECT_DOUBLE_EQ(world.director().time(), 0.0) << "and from its start";
 }
 
 TEST(Cutscene, PlayerSetRebindsOnlyThePlayerAndCameraOutputs)
