@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -79,7 +80,7 @@ public:
         if (!object.contains(key))
             return true;
         const json& value = object[key];
-        if (!value.is_number() || !std::isfinite(value.get<double>()))
+        if (!FitsFloat(value))
             return Fail(place + "." + key, "expected a finite number, got " + value.dump());
         out = value.get<float>();
         return true;
@@ -93,7 +94,7 @@ public:
         if (!value.is_array() || value.size() != 3)
             return Fail(place + "." + key, "expected [x, y, z], got " + value.dump());
         for (int i = 0; i < 3; ++i) {
-            if (!value[i].is_number() || !std::isfinite(value[i].get<double>()))
+            if (!FitsFloat(value[i]))
                 return Fail(place + "." + key, "expected [x, y, z], got " + value.dump());
             out[i] = value[i].get<float>();
         }
@@ -121,6 +122,13 @@ public:
     }
 
 private:
+    // A number that a float holds (a larger one would not convert).
+    static bool FitsFloat(const json& value)
+    {
+        return value.is_number() && std::isfinite(value.get<double>()) &&
+               std::fabs(value.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
+    }
+
     const std::string& file_;
     std::string& error_;
 };
