@@ -157,3 +157,23 @@ TEST(Cutscene, HidingItMidwayEndsItAndAReloadAfterwardsFindsNoStaleShot)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Cutscene, WithoutACutsceneManagerTheControllerSaysSoAndNothingPlays)
+{
+    CutsceneWorld world;
+    ASSERT_TRUE(world.LoadLevel(true, false)) << world.lastError;
+    world.Frames(2);
+    world.engine.DestroyImmediate(*world.Find("/Cutscenes"));
+    world.log->Clear();
+    world.Play();
+    world.Frames(2);
+    EXPECT_FALSE(world.ActiveSelf("/Intro"));
+    EXPECT_TRUE(world.ActiveSelf("/Player"));
+    ASSERT_EQ(world.log->lines.size(), 1u);
+    EXPECT_EQ(world.log->lines[0].text,
+              "TimelineController \"/Trigger\": no TimelineManager in the scene; the cutscene does not play");
+}
+
+}  // namespace
