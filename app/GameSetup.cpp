@@ -13,6 +13,7 @@
 #include "engine/notify/DesktopNotifier.h"
 #include "engine/net/WebRequests.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/timeline/TimelineSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/registry/EngineComponents.h"
 #include "save/SaveComponents.h"
@@ -20,6 +21,7 @@
 #include "creatures/CreaturesComponents.h"
 #include "guidance/GuidanceComponents.h"
 #include "missions/MissionComponents.h"
+#include "cutscenes/CutscenesComponents.h"
 #include "player/PlayerComponents.h"
 #include "screens/ScreensComponents.h"
 #include "services/ServicesComponents.h"
@@ -29,6 +31,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     // Physics first: colliders join the world when they are enabled.
     engine.AddSystem<engine::PhysicsWorld>();
     engine.AddSystem<engine::AnimationSystem>();
+    engine.AddSystem<engine::TimelineSystem>();
     engine.AddSystem<engine::TweenSystem>();
     engine.AddSystem<engine::CameraSystem>();
     engine.AddSystem<engine::NavigationSystem>();
@@ -44,6 +47,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     Kest::CameraGameComponents::Register(engine.registry);
     Kest::PlayerComponents::Register(engine);
     Kest::MissionComponents::Register(engine.registry);
+    Kest::CutscenesComponents::Register(engine.registry);
     CreaturesComponents::Register(engine.registry);
     GuidanceComponents::Register(engine.registry);
     ScreensComponents::Register(engine.registry);

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/MemoryPreferenceStore.h"
+#include "engine/ui/Button.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void GameplayLoad(benchmark::State& state)
     state.counters["frames"] = frames;
 }
 
-// Level 1 past its opening focus shot, the bird walking away from the sticks with the camera
+// Level 1 past its opening dialogue and focus shot, the bird walking away from the sticks with the camera
 // turning, settled for two seconds so that every first-use allocation is behind it.
 void SteadyLevelFrame(benchmark::State& state)
 {
@@ -78,6 +79,16 @@ void SteadyLevelFrame(benchmark::State& state)
         state.SkipWithError("level 1 did not start");
         return;
     }
+    // The level's opening dialogue holds the bird until its three sentences are pressed through;
+    // then the focus shot on the nest runs (about 3 s) and hands control back.
+    if (const engine::GameObject* next = engine->FindByPath("/HUD/Dialogue/Continue")) {
+        for (int press = 0; press < 3; ++press) {
+            next->GetComponent<engine::Button>()->Press();
+            engine->Frame(kFrame);
+        }
+    }
+    for (int i = 0; i < 60 * 4; ++i)
+        engine->Frame(kFrame);
     engine->input.SetAxis("Vertical", -1.0f);
     engine->input.SetAxis("Mouse X", 0.2f);
     for (int i = 0; i < 120; ++i)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/ICutsceneState.h"
 #include "core/InstaceManager.h"
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
@@ -256,9 +257,8 @@ engine::Routine UIManager::LoadingRoutine(std::string scene)
 
 bool UIManager::LastCutsceneSkipped() const
 {
-    // The cutscene manager comes with the cutscene player; until a scene has one, no cutscene
-    // can have been skipped.
-    return false;
+    const ICutsceneState* cutscenes = ICutsceneState::Instance();
+    return cutscenes && cutscenes->TimelineSkipped() && cutscenes->LastTimelineEnded();
 }
 
 void UIManager::ShowLoadProgress(float loadProgress)

@@ -197,6 +197,15 @@ float Animator::transitionWeight() const
 
 // --- controller ---
 
+std::shared_ptr<const AnimatorController> Animator::stateMachine()
+{
+    if (!resolved_) {
+        if (AnimationSystem* system = engine().GetSystem<AnimationSystem>())
+            Resolve(*system);
+    }
+    return controllerPending_ ? pendingController_ : controller_;
+}
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> replacement)
 {
     resolved_ = true;

@@ -91,6 +91,10 @@ public:
     // --- controller ---
     // The controller in use, shared with other animators; null when inert.
     const std::shared_ptr<const AnimatorController>& runtimeController() const { return controller_; }
+    // The state machine to hand back after taking it away with SetController(nullptr) (a character
+    // handed to a cutscene): the one in use, or, for an animator not yet enabled, its `controller`
+    // asset loaded now. Null when it has none (or the asset is bad: one error line).
+    std::shared_ptr<const AnimatorController> stateMachine();
     // Replaces the controller (null: no state machine). The animator restarts in the default state
     // with default parameters; the old states get no exit calls. The controller must be compiled.
     void SetController(std::shared_ptr<const AnimatorController> replacement);

@@ -15,6 +15,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Water.h"
+#include "engine/timeline/PlayableDirector.h"
+#include "engine/timeline/SignalReceiver.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -42,10 +44,12 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<MeshRenderer>("MeshRenderer");
     registry.Add<NavMeshAgent>("NavMeshAgent");
     registry.Add<NavMeshSurface>("NavMeshSurface");
+    registry.Add<PlayableDirector>("PlayableDirector");
     registry.Add<RectTransform>("RectTransform");
     registry.Add<RenderSettings>("RenderSettings");
     registry.Add<RichText>("RichText");
     registry.Add<ScrollRect>("ScrollRect");
+    registry.Add<SignalReceiver>("SignalReceiver");
     registry.Add<Slider>("Slider");
     registry.Add<Text>("Text");
     registry.Add<TweenAnimation>("TweenAnimation");

@@ -51,7 +51,16 @@ void GameObject::SetActive(bool value)
     if (scene_)
         engine().hierarchyChanges += 1;
     const bool now = activeInHierarchy();
-    if (was == now || !scene_)
+    if (!scene_)
+        return;
+    if (!value && !now) {
+        // Inside a tree whose deactivation is under way (a component's OnDisable hiding a child
+        // the walk has not reached yet), this object's components may still be enabled, and the
+        // walk will skip it now that it is inactive itself: disable them here.
+        engine().DeactivateHierarchy(*this);
+        return;
+    }
+    if (was == now)
         return;
     if (now)
         engine().ActivateHierarchy(*this);

@@ -27,6 +27,9 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
+    // True from the moment a Destroy of this object takes effect: its components' OnDisable during
+    // the destruction can tell a teardown from a plain deactivation.
+    bool destroying() const { return destroying_; }
     // Activating wakes and enables the components that become active; deactivating disables them
     // and ends the routines of every object that stops being active.
     void SetActive(bool value);

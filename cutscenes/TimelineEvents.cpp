@@ -1,0 +1,83 @@
+#include "cutscenes/TimelineEvents.h"
+
+#include "core/GameManager.h"
+#include "cutscenes/TimelineHandler.h"
+#include "cutscenes/TimelineManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/registry/TypeBuilder.h"
+#include "engine/scene/GameObject.h"
+
+namespace Kest {
+
+void TimelineEvents::OnEnable()
+{
+    started_ = true;
+    ShowPlayer(false);
+    ShowCameras(true);
+    for (const engine::Ref<TimelineHandler>& character : OtherCharacters) {
+        if (TimelineHandler* handler = character.get())
+            handler->IsTimeLine(true);
+    }
+    if (TimelineManager* manager = TimelineManager::Instance()) {
+        manager->SkipButtonHandler(SkipAble);
+        manager->isTimeLine(true);
+    }
+    OnTimelineStart.Invoke(*this);
+}
+
+void TimelineEvents::OnDisable()
+{
+    if (!started_)
+        return;
+    started_ = false;
+    // A cutscene torn down with its scene hands nothing back: what it would show or call is going too.
+    if (TornDown())
+        return;
+    ShowPlayer(true);
+    ShowCameras(false);
+    for (const engine::Ref<TimelineHandler>& character : OtherCharacters) {
+        if (TimelineHandler* handler = character.get())
+            handler->IsTimeLine(false);
+    }
+    if (TimelineManager* manager = TimelineManager::Instance()) {
+        manager->SkipButtonHandler(false);
+        manager->isTimeLine(false);
+        manager->IslastTimeline = LastTimeline;
+    }
+    OnTimelineEnd.Invoke(*this);
+}
+
+bool TimelineEvents::TornDown() const
+{
+    for (const engine::GameObject* at = &gameObject(); at; at = at->parent()) {
+        if (at->destroying())
+            return true;
+    }
+    return false;
+}
+
+void TimelineEvents::ShowPlayer(bool show)
+{
+    GameManager* game = GameManager::Instance(engine());
+    if (game && game->Player)
+        game->Player->gameObject().SetActive(show);
+}
+
+void TimelineEvents::ShowCameras(bool show)
+{
+    if (engine::GameObject* cameras = Cameras.get())
+        cameras->SetActive(show);
+}
+
+void TimelineEvents::describe(engine::TypeBuilder<TimelineEvents>& type)
+{
+    type.field("SkipAble", &TimelineEvents::SkipAble)
+        .field("LastTimeline", &TimelineEvents::LastTimeline)
+        .field("Cameras", &TimelineEvents::Cameras)
+        .field("OtherCharacters", &TimelineEvents::OtherCharacters)
+        .field("OnTimelineStart", &TimelineEvents::OnTimelineStart)
+        .field("OnTimelineEnd", &TimelineEvents::OnTimelineEnd);
+}
+
+}  // namespace Kest
