@@ -12,6 +12,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenMaterial.h"
 #include "engine/render/Water.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
@@ -40,6 +41,7 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<RectTransform>("RectTransform");
     registry.Add<RenderSettings>("RenderSettings");
     registry.Add<RichText>("RichText");
+    registry.Add<ScreenMaterial>("ScreenMaterial");
     registry.Add<Slider>("Slider");
     registry.Add<Text>("Text");
     registry.Add<TweenAnimation>("TweenAnimation");
