@@ -16,6 +16,8 @@
 #include "player/PlayerComponents.h"
 #include "screens/ScreensComponents.h"
 #include "services/ServicesComponents.h"
+#include "effects/EffectsComponents.h"
+#include "engine/render/QualitySettings.h"
 
 void GameSetup::Prepare(engine::Engine& engine)
 {
@@ -26,6 +28,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::CameraSystem>();
     engine.AddSystem<engine::WebRequests>();
     engine.AddSystem<engine::Device>();
+    engine.AddSystem<engine::QualitySettings>();
     AddIds::Load(engine.dataFolder + "/settings.json", engine.debug);
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);
@@ -35,4 +38,5 @@ void GameSetup::Prepare(engine::Engine& engine)
     Kest::MissionComponents::Register(engine.registry);
     ScreensComponents::Register(engine.registry);
     ServicesComponents::Register(engine.registry);
+    EffectsComponents::Register(engine.registry);
 }
