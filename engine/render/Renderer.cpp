@@ -600,6 +600,7 @@ void Renderer::DrawBatches(bool transparent, FrameStats& stats)
     for (const Batch& batch : batches_) {
         if (batch.transparent != transparent || batch.water)
             continue;
+        glUniform1f(lit_.Uniform("uTextured"), batch.texture == textures_.white() ? 0.0f : 1.0f);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glBindVertexArray(batch.mesh->vao());
         GpuMesh::PointInstances(instanceBuffer_, batch.first * sizeof(GpuInstance));
@@ -615,6 +616,7 @@ void Renderer::DrawWater(FrameStats& stats)
         if (!batch.water)
             continue;
         glUniform1f(lit_.Uniform("uSpecular"), 0.9f);
+        glUniform1f(lit_.Uniform("uTextured"), 0.0f);
         glBindTexture(GL_TEXTURE_2D, textures_.white());
         glBindVertexArray(batch.mesh->vao());
         GpuMesh::PointInstances(instanceBuffer_, batch.first * sizeof(GpuInstance));
