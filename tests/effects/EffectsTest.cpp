@@ -5,16 +5,21 @@
 
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "effects/ColorGrading.h"
 #include "effects/EffectsComponents.h"
 #include "effects/GenerateColliders.h"
+#include "effects/ParameterRiseEvent.h"
 #include "effects/RadialBlur.h"
 #include "effects/RotateGameObject.h"
 #include "effects/SkinMeshToMesh.h"
 #include "effects/TerrainQualitySettings.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
 #include "engine/math/MathTypes.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/MeshCollider.h"
@@ -171,6 +176,37 @@ TEST(ImageEffectModeTest, PipelineModeLeavesTheImageCopiesToThePipeline)
     world.On<RadialBlur>("/Effects").OnRenderImage(copies);
     world.On<ColorGrading>("/Effects").OnRenderImage(copies);
     EXPECT_TRUE(copies.passes().empty());
+}
+
+// --- the boost burst ---
+
+TEST(ParameterRiseEventTest, BurstsOncePerRisePastTheThreshold)
+{
+    EffectsWorld world;
+    world.engine.AddSystem<engine::AnimationSystem>();
+    std::filesystem::create_directories(world.folder / "content" / "animators");
+    std::ofstream(world.folder / "content" / "animators" / "Flyer.controller.json")
+        << R"({"parameters": {"FlyForward": "float"}, "states": [{"name": "Fly"}]})";
+    ASSERT_TRUE(world.Load("Fx", R"({"objects": [
+      {"name": "Bird", "components": [{"type": "Animator", "fields": {"controller": "Flyer"}}]},
+      {"name": "BlurMaterial", "components": [{"type": "ScreenMaterial", "fields": {"shader": "RadialBlur"}}]},
+      {"name": "Boost", "components": [
+        {"type": "RadialBlur", "fields": {"URP": true, "blurAMount": 0}},
+        {"type": "ParameterRiseEvent", "fields": {"Animator": {"ref": "/Bird", "component": "Animator"},
+          "OnRise": [{"target": "/Boost", "component": "RadialBlur", "call": "Blur"}]}}]}]})"))
+        << world.lastError;
+    auto& bird = world.On<engine::Animator>("/Bird");
+    auto& blur = world.On<RadialBlur>("/Boost");
+    const struct {
+        float forward;
+        bool bursts;
+    } steps[] = {{0.3f, false}, {0.7f, true}, {0.9f, false}, {0.2f, false}, {0.6f, true}};
+    for (const auto& step : steps) {
+        blur.blurAMount = 0.0f;
+        bird.SetFloat("FlyForward", step.forward);
+        world.Frames(1, kFrame);
+        EXPECT_EQ(blur.blurAMount > 0.0f, step.bursts) << "FlyForward " << step.forward;
+    }
 }
 
 // --- colour grading ---
