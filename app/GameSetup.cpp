@@ -25,6 +25,8 @@
 #include "player/PlayerComponents.h"
 #include "screens/ScreensComponents.h"
 #include "services/ServicesComponents.h"
+#include "effects/EffectsComponents.h"
+#include "engine/render/QualitySettings.h"
 
 void GameSetup::Prepare(engine::Engine& engine)
 {
@@ -40,6 +42,7 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::DesktopNotifier>(engine.dataFolder + "/notifications.json");
     engine.AddSystem<engine::ModalDialogs>();
     engine.AddSystem<engine::AdNetwork>(engine);
+    engine.AddSystem<engine::QualitySettings>();
     AddIds::Load(engine.dataFolder + "/settings.json", engine.debug);
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);
@@ -53,4 +56,5 @@ void GameSetup::Prepare(engine::Engine& engine)
     ScreensComponents::Register(engine.registry);
     ServicesComponents::Register(engine.registry);
     AdsComponents::Register(engine.registry);
+    EffectsComponents::Register(engine.registry);
 }

@@ -70,9 +70,11 @@ void PlaygroundFrame(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         for (auto _ : state) {
             engine.Frame(kFrame);
+            // The renderer's own allocations: its CPU half only (the GL driver's mallocs are Mesa's).
             const std::uint64_t beforeDraw = AllocationCounter::count();
-            renderer.Draw(engine, width, height, stats);
+            renderer.Prepare(engine, width, height, stats);
             drawAllocations += AllocationCounter::count() - beforeDraw;
+            renderer.Present(engine, width, height, stats);
             window.Swap();
             renderCpuMs += stats.renderCpuMs;
             drawCalls += stats.drawCalls;
@@ -86,7 +88,7 @@ void PlaygroundFrame(benchmark::State& state)
         state.counters["draw_calls"] = drawCalls / frames;
         state.counters["instances"] = instances / frames;
         state.counters["triangles"] = stats.triangles;
-        state.counters["allocations_per_draw"] = static_cast<double>(drawAllocations) / frames;
+        state.counters["renderer_allocations"] = static_cast<double>(drawAllocations) / frames;
         state.counters["allocations_per_frame"] = static_cast<double>(AllocationCounter::count() - before) / frames;
         std::fclose(log);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/math/MathTypes.h"
+#include "engine/physics/TerrainDetail.h"
 #include "engine/registry/FieldCodec.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ public:
     std::vector<float> heights;  // metres, heights[z * resolution + x]
     // Grows with every SetHeights, so colliders know to rebuild.
     std::uint64_t revision = 0;
+    // What the renderer draws of it in detail (quality settings write it).
+    TerrainDetail detail;
 
     // A grid with a surface: resolution >= 2, positive sizes, resolution² heights.
     bool IsValid() const;

@@ -14,6 +14,7 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenMaterial.h"
 #include "engine/render/Water.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/SignalReceiver.h"
@@ -48,6 +49,7 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<RectTransform>("RectTransform");
     registry.Add<RenderSettings>("RenderSettings");
     registry.Add<RichText>("RichText");
+    registry.Add<ScreenMaterial>("ScreenMaterial");
     registry.Add<ScrollRect>("ScrollRect");
     registry.Add<SignalReceiver>("SignalReceiver");
     registry.Add<Slider>("Slider");

@@ -10,10 +10,12 @@
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ScreenMaterial.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/TerrainMesh.h"
 #include "engine/render/Water.h"
@@ -52,7 +54,8 @@ bool Renderer::Create(std::string& error)
     if (!lit_.Build(ShaderSources::kLitVertex, ShaderSources::kLitFragment, error) ||
         !shadow_.Build(ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, error) ||
         !sky_.Build(ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, error) ||
-        !unlit_.Build(ShaderSources::kUnlitVertex, ShaderSources::kUnlitFragment, error))
+        !unlit_.Build(ShaderSources::kUnlitVertex, ShaderSources::kUnlitFragment, error) ||
+        !post_.Create(error))
         return false;
     shadowMapReady_ = shadowMap_.Create();
     defaultAir_ = std::make_unique<RenderSettings>();
@@ -76,6 +79,7 @@ bool Renderer::Create(std::string& error)
     instances_.reserve(1024);
     dynamic_.reserve(4096);
     dynamicRanges_.reserve(64);
+    copies_.Reserve(8);
     return true;
 }
 
@@ -87,6 +91,7 @@ void Renderer::Release()
     meshes_.Release();
     textures_.Release();
     shadowMap_.Release();
+    post_.Release();
     lit_.Release();
     shadow_.Release();
     sky_.Release();
@@ -106,13 +111,26 @@ void Renderer::Release()
 
 void Renderer::Draw(Engine& engine, int width, int height, FrameStats& stats)
 {
+    Prepare(engine, width, height, stats);
+    Present(engine, width, height, stats);
+}
+
+void Renderer::Prepare(Engine& engine, int width, int height, FrameStats& stats)
+{
     const auto start = std::chrono::steady_clock::now();
     Collect(engine, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
     stats.renderCpuMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    stats.instances = static_cast<int>(instances_.size());
+}
+
+void Renderer::Present(Engine& engine, int width, int height, FrameStats& stats)
+{
     stats.drawCalls = 0;
     stats.triangles = 0;
-    stats.instances = static_cast<int>(instances_.size());
-    Submit(width, height, stats);
+    const bool post = haveCamera_ && post_.Begin(copies_.passes(), width, height, engine.contentRoot, engine.debug);
+    Submit(width, height, post ? post_.worldFramebuffer() : 0, stats);
+    if (post)
+        post_.Finish(stats);
 }
 
 Matrix4 Renderer::WorldMatrix(const Transform& transform)
@@ -132,6 +150,7 @@ void Renderer::Collect(Engine& engine, float aspect)
     water_.clear();
     dynamic_.clear();
     dynamicRanges_.clear();
+    copies_.Clear();
     if (!waterMesh_)
         waterMesh_ = &meshes_.Find("plane", engine.contentRoot, engine.debug).mesh;
     haveCamera_ = FindCamera(engine, aspect);
@@ -227,6 +246,11 @@ void Renderer::Walk(Engine& engine, GameObject& object)
             AddWater(engine, *water, transform);
         else if (auto* line = dynamic_cast<LineRenderer*>(c))
             AddLine(engine, *line, transform);
+        else if (auto* material = dynamic_cast<ScreenMaterial*>(c)) {
+            if (material->pipelinePass)
+                copies_.Copy(*material);
+        } else if (auto* effect = dynamic_cast<ImageEffect*>(c))
+            effect->OnRenderImage(copies_);
     }
     if (particles)
         AddParticles(engine, *particles, look);
@@ -268,8 +292,11 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
         entry = terrains_.back().get();
         entry->owner = Ref<TerrainCollider>(terrain);
     }
-    if (!entry->mesh.uploaded() || entry->revision != data.revision || entry->heightCount != data.heights.size()) {
-        entry->mesh.Upload(TerrainMesh::Build(data));
+    const int lod = TerrainMesh::StepOf(data.resolution, data.detail.heightmapMaximumLOD);
+    if (!entry->mesh.uploaded() || entry->revision != data.revision || entry->heightCount != data.heights.size() ||
+        entry->lod != lod) {
+        entry->mesh.Upload(TerrainMesh::Build(data, data.detail.heightmapMaximumLOD));
+        entry->lod = lod;
         entry->revision = data.revision;
         entry->heightCount = data.heights.size();
         entry->size = data.size();
@@ -288,11 +315,16 @@ void Renderer::AddTrees(Engine& engine, const TerrainEntry& entry, const Terrain
     for (int i = 0; i < prototypes; ++i)
         models[i] = &meshes_.Find(data.treePrototypes[static_cast<std::size_t>(i)], engine.contentRoot, engine.debug);
     const Vector3 origin = transform.position();
+    const float farthest = data.detail.treeDistance * data.detail.treeDistance;
     for (const TreeInstance& tree : data.GetTreeInstances()) {
         if (tree.prototypeIndex < 0 || tree.prototypeIndex >= prototypes)
             continue;
+        const Vector3 place = TerrainData::TreeWorldPosition(tree, entry.size, origin);
+        const Vector3 away = place - view_.position;
+        if (glm::dot(away, away) > farthest)
+            continue;
         const MeshLibrary::Entry& model = *models[tree.prototypeIndex];
-        Matrix4 placement = glm::translate(Matrix4(1.0f), TerrainData::TreeWorldPosition(tree, entry.size, origin));
+        Matrix4 placement = glm::translate(Matrix4(1.0f), place);
         placement = glm::rotate(placement, glm::radians(tree.rotation), Vector3(0.0f, 1.0f, 0.0f));
         placement = glm::scale(placement, Vector3(tree.widthScale, tree.heightScale, tree.widthScale));
         if (!Visible(model.mesh, placement))
@@ -454,7 +486,7 @@ Matrix4 Renderer::LightViewProjection() const
 
 // --- the GL half ---
 
-void Renderer::Submit(int width, int height, FrameStats& stats)
+void Renderer::Submit(int width, int height, GLuint target, FrameStats& stats)
 {
     const Matrix4 lightViewProjection = LightViewProjection();
     if (haveCamera_) {
@@ -462,7 +494,7 @@ void Renderer::Submit(int width, int height, FrameStats& stats)
         if (air_.shadows)
             DrawShadowMap(stats);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glClearColor(air_.fogColor.r, air_.fogColor.g, air_.fogColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -568,6 +600,7 @@ void Renderer::DrawBatches(bool transparent, FrameStats& stats)
     for (const Batch& batch : batches_) {
         if (batch.transparent != transparent || batch.water)
             continue;
+        glUniform1f(lit_.Uniform("uTextured"), batch.texture == textures_.white() ? 0.0f : 1.0f);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
         glBindVertexArray(batch.mesh->vao());
         GpuMesh::PointInstances(instanceBuffer_, batch.first * sizeof(GpuInstance));
@@ -583,6 +616,7 @@ void Renderer::DrawWater(FrameStats& stats)
         if (!batch.water)
             continue;
         glUniform1f(lit_.Uniform("uSpecular"), 0.9f);
+        glUniform1f(lit_.Uniform("uTextured"), 0.0f);
         glBindTexture(GL_TEXTURE_2D, textures_.white());
         glBindVertexArray(batch.mesh->vao());
         GpuMesh::PointInstances(instanceBuffer_, batch.first * sizeof(GpuInstance));

@@ -8,6 +8,11 @@
 // (rocks, trees and grass cost one call each). Its time is FrameStats::renderCpuMs. Submit then
 // issues the GL calls: the sun's shadow map, the sky, the lit batches, water, blended batches,
 // then ribbons and particles. Steady frames allocate nothing: lists keep their capacity.
+// Full-screen passes (ScreenMaterials drawn by the pipeline, copies ImageEffects ask for) run over
+// the finished world image before the window's widgets are drawn on top.
+//
+// Terrains follow their TerrainDetail: no trees beyond treeDistance, and a grid of every
+// 2^heightmapMaximumLOD-th sample.
 //
 // Particles take their colour from a MeshRenderer on the same object (its mesh is then not drawn),
 // else a soft dust colour; they fade out over their lifetime.
@@ -21,7 +26,9 @@
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMesh.h"
+#include "engine/render/ImageCopies.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/PostEffects.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShadowMap.h"
 #include "engine/render/TextureCache.h"
@@ -43,9 +50,14 @@ public:
     bool Create(std::string& error);
     void Release();
 
-    // Draws into the current framebuffer of width x height pixels; fills the renderer's fields of
-    // `stats` (renderCpuMs, drawCalls, instances, triangles).
+    // Draws into the window's framebuffer of width x height pixels; fills the renderer's fields of
+    // `stats` (renderCpuMs, drawCalls, instances, triangles). Prepare then Present.
     void Draw(Engine& engine, int width, int height, FrameStats& stats);
+    // The CPU half alone (scene walk, culling, batching; GL only to upload a mesh or texture seen for
+    // the first time): fills renderCpuMs and instances.
+    void Prepare(Engine& engine, int width, int height, FrameStats& stats);
+    // The GL half alone, drawing what the last Prepare collected: fills drawCalls and triangles.
+    void Present(Engine& engine, int width, int height, FrameStats& stats);
 
     // The world matrix the renderer places an object with (the camera and everything drawn).
     static Matrix4 WorldMatrix(const Transform& transform);
@@ -84,6 +96,7 @@ private:
         Ref<TerrainCollider> owner;
         std::uint64_t revision = 0;
         std::size_t heightCount = 0;
+        int lod = 0;
         GpuMesh mesh;
         Vector3 size{0.0f};  // the terrain's size() at `revision`, which tree places scale by
     };
@@ -122,7 +135,7 @@ private:
     Matrix4 LightViewProjection() const;
 
     // --- the GL half ---
-    void Submit(int width, int height, FrameStats& stats);
+    void Submit(int width, int height, GLuint target, FrameStats& stats);
     void DrawShadowMap(FrameStats& stats);
     void DrawSky(FrameStats& stats);
     void DrawBatches(bool transparent, FrameStats& stats);
@@ -136,6 +149,8 @@ private:
     GlProgram sky_;
     GlProgram unlit_;
     ShadowMap shadowMap_;
+    PostEffects post_;
+    ImageCopies copies_;
     bool shadowMapReady_ = false;
     MeshLibrary meshes_;
     TextureCache textures_;

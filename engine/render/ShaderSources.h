@@ -38,6 +38,7 @@ in vec4 vColor;
 in vec2 vUv;
 in vec4 vLight;
 uniform sampler2D uTexture;
+uniform float uTextured;  // 0: the batch has no texture and the (white) lookup is skipped
 uniform sampler2DShadow uShadow;
 uniform float uShadowOn;
 uniform vec3 uToSun;
@@ -54,17 +55,13 @@ float Shadow(vec3 n) {
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0004 + 0.0012 * (1.0 - clamp(dot(n, uToSun), 0.0, 1.0));
-    vec2 texel = 1.0 / vec2(textureSize(uShadow, 0));
-    float lit = 0.0;
-    lit += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - bias));
-    lit += texture(uShadow, vec3(p.xy + vec2( 0.5, -0.5) * texel, p.z - bias));
-    lit += texture(uShadow, vec3(p.xy + vec2(-0.5,  0.5) * texel, p.z - bias));
-    lit += texture(uShadow, vec3(p.xy + vec2( 0.5,  0.5) * texel, p.z - bias));
-    return lit * 0.25;
+    // One comparison lookup: the shadow texture's linear filter blends the four nearest texels
+    // (2 x 2 percentage-closer filtering), a quarter of the cost of four taps in software GL.
+    return texture(uShadow, vec3(p.xy, p.z - bias));
 }
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 base = vColor * texture(uTexture, vUv);
+    vec4 base = uTextured > 0.5 ? vColor * texture(uTexture, vUv) : vColor;
     float sun = max(dot(n, uToSun), 0.0) * Shadow(n);
     vec3 ambient = mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * (ambient + uSunColor * sun);

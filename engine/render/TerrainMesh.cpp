@@ -31,12 +31,13 @@ void AddTriangle(MeshData& mesh, Vector3 a, Vector3 b, Vector3 c, float low, flo
 
 }  // namespace
 
-MeshData TerrainMesh::Build(const TerrainData& data)
+MeshData TerrainMesh::Build(const TerrainData& data, int maximumLod)
 {
     MeshData mesh;
     if (!data.IsValid())
         return mesh;
     const int n = data.resolution;
+    const int step = StepOf(n, maximumLod);
     const auto [lowIt, highIt] = std::minmax_element(data.heights.begin(), data.heights.end());
     const float low = *lowIt;
     const float high = *highIt;
@@ -45,17 +46,29 @@ MeshData TerrainMesh::Build(const TerrainData& data)
     auto at = [&](int x, int z) {
         return Vector3(static_cast<float>(x) * dx, data.GetHeight(x, z), static_cast<float>(z) * dz);
     };
-    mesh.vertices.reserve(static_cast<std::size_t>((n - 1) * (n - 1) * 6));
+    const int cells = (n - 2) / step + 1;
+    mesh.vertices.reserve(static_cast<std::size_t>(cells * cells * 6));
     mesh.indices.reserve(mesh.vertices.capacity());
-    for (int z = 0; z + 1 < n; ++z) {
-        for (int x = 0; x + 1 < n; ++x) {
-            // Split along the diagonal from (x + 1, z) to (x, z + 1), as the collider does.
+    for (int z = 0; z + 1 < n; z += step) {
+        const int z1 = std::min(z + step, n - 1);
+        for (int x = 0; x + 1 < n; x += step) {
+            const int x1 = std::min(x + step, n - 1);
+            // Split along the diagonal from (x1, z) to (x, z1), as the collider does.
             const float variation = CellNoise(x, z);
-            AddTriangle(mesh, at(x, z), at(x, z + 1), at(x + 1, z), low, high, variation);
-            AddTriangle(mesh, at(x + 1, z), at(x, z + 1), at(x + 1, z + 1), low, high, variation);
+            AddTriangle(mesh, at(x, z), at(x, z1), at(x1, z), low, high, variation);
+            AddTriangle(mesh, at(x1, z), at(x, z1), at(x1, z1), low, high, variation);
         }
     }
     return mesh;
+}
+
+int TerrainMesh::StepOf(int resolution, int maximumLod)
+{
+    // Coarser by halves, but never fewer than two cells a side.
+    int step = 1;
+    for (int lod = 0; lod < maximumLod && (resolution - 1) / (step * 2) >= 2; ++lod)
+        step *= 2;
+    return step;
 }
 
 Vector3 TerrainMesh::GroundColor(float height, float low, float high, float upness, float variation)

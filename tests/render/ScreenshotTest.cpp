@@ -127,6 +127,23 @@ protected:
         return content.string();
     }
 
+    // A copy of the render fixture's content with `roots` added to its scene, and the game's
+    // textures (the look-up tables) beside it.
+    std::string FixtureWith(const nlohmann::json& roots)
+    {
+        const fs::path content = folder / ("fixture" + std::to_string(shots_));
+        fs::create_directories(content / "scenes");
+        const fs::path fixture = fs::path(QM_FIXTURES) / "render" / "content";
+        fs::create_directory_symlink(fixture / "models", content / "models");
+        fs::create_directory_symlink(fs::path(QM_CONTENT) / "textures", content / "textures");
+        nlohmann::json scene;
+        std::ifstream(fixture / "scenes" / "RenderFixture.scene.json") >> scene;
+        for (const auto& root : roots)
+            scene["objects"].push_back(root);
+        std::ofstream(content / "scenes" / "RenderFixture.scene.json") << scene.dump();
+        return content.string();
+    }
+
     static void StripMeshes(nlohmann::json& object)
     {
         if (object.contains("components")) {
@@ -233,6 +250,54 @@ TEST_F(Screenshots, AnInHousePlacementDrawsThePictureOfItsApp)
     const Rgb hills = picture.Mean(0.3, 0.66, 0.7, 0.7);
     EXPECT_GT(hills.g, hills.b + 20) << "the card's hills";
     EXPECT_LT(picture.Share(0.02, 0.3, 0.2, 0.7, Orange), 0.01) << "nothing of it beside the window";
+}
+
+// A root "<name>" holding `effect` (a component) with its screen material in the child "Material".
+nlohmann::json PostEffectsRoot(const std::string& name, const std::string& effect, const std::string& shader,
+                               bool pipeline)
+{
+    return nlohmann::json::parse(R"({"name": ")" + name + R"(", "components": [)" + effect +
+                                 R"(], "children": [{"name": "Material", "components": [{"type": "ScreenMaterial",
+                                    "fields": {"shader": ")" + shader + R"(", "pipelinePass": )" +
+                                 (pipeline ? "true" : "false") + "}}]}]}");
+}
+
+TEST_F(Screenshots, ColourGradingTurnsThePictureToTheLookOfItsTable)
+{
+    const Picture plain = Shot(QM_FIXTURES "/render/content", "RenderFixture", 0.5);
+    const Rgb plainPond = plain.Mean(0.35, 0.72, 0.65, 0.8);
+    ASSERT_GT(plainPond.b, plainPond.r + 20) << "the fixture's pond is blue";
+    // Both modes: the pipeline pass reading the material, and the component's own image copy.
+    for (const bool pipeline : {true, false}) {
+        const std::string grading = std::string(R"({"type": "ColorGrading", "fields": {"URP": )") +
+                                    (pipeline ? "true" : "false") + R"(, "LUT": "LutSepia.png", "Contribution": 1,
+            "LutMaterial": {"ref": "/Grading/Material", "component": "ScreenMaterial"}}})";
+        RunResult run;
+        const Picture graded = Shot(FixtureWith(nlohmann::json::array({PostEffectsRoot("Grading", grading, "ColorGrading", pipeline)})),
+                                    "RenderFixture", 0.5, &run);
+        const Rgb pond = graded.Mean(0.35, 0.72, 0.65, 0.8);
+        EXPECT_GT(pond.r, pond.b + 15) << "sepia: the pond turns brown; pipeline " << pipeline << "\n" << run.output;
+        const Rgb sky = graded.Mean(0.1, 0.2, 0.3, 0.3);
+        EXPECT_GT(sky.r, sky.b) << "sepia: the sky turns brown too";
+        EXPECT_GT(graded.Share(0.35, 0.04, 0.65, 0.14, White), 0.03) << "the label is drawn over the grading";
+        EXPECT_EQ(run.LinesWith("look-up table"), 0) << run.output;
+    }
+}
+
+TEST_F(Screenshots, ABlurBurstSmearsThePictureAndIsGoneAfterAQuarterSecond)
+{
+    const Picture plain = Shot(QM_FIXTURES "/render/content", "RenderFixture", 0.5);
+    // A burst of 0.5 still at 0.3 after 0.1 s; a shot at 0.5 s is sharp again.
+    const std::string blur = R"({"type": "RadialBlur", "fields": {"URP": true, "blurAMount": 0.5, "samples": 8,
+        "blurMaterial": {"ref": "/Blur/Material", "component": "ScreenMaterial"}}})";
+    const std::string content = FixtureWith(nlohmann::json::array({PostEffectsRoot("Blur", blur, "RadialBlur", true)}));
+    const Picture burst = Shot(content, "RenderFixture", 0.1);
+    const Picture plainEarly = Shot(QM_FIXTURES "/render/content", "RenderFixture", 0.1);
+    const Picture after = Shot(content, "RenderFixture", 0.5);
+    // The boxes' edges smear toward the centre; the label is drawn after the effects, sharp.
+    EXPECT_GT(burst.Differs(plainEarly, 0.3, 0.3, 0.8, 0.65, 24.0), 0.04) << "the burst blurs";
+    EXPECT_LT(burst.Differs(plainEarly, 0.35, 0.04, 0.65, 0.14, 24.0), 0.01) << "widgets stay sharp";
+    EXPECT_LT(after.Differs(plain, 0.0, 0.0, 1.0, 1.0, 24.0), 0.002) << "and fades away";
 }
 
 TEST_F(Screenshots, AScreenshotThatCannotBeWrittenIsAnErrorExit)

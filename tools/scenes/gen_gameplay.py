@@ -18,6 +18,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "environment"))
 import terrain  # noqa: E402
 import creatures  # noqa: E402
 import cutscenes  # noqa: E402
+import effects  # noqa: E402
 import story  # noqa: E402
 from ui import box, button, call, fill, image, label, obj, rect, ref, text  # noqa: E402
 import ads_placements  # noqa: E402
@@ -321,7 +322,7 @@ def scene():
         placed("EnvironmentLoader", [0, 0, 0], [{"type": "Kest::EnvironmentSceneLoadManager", "fields": {
             "SceneName": "Environment", "Loading": ref(HUD + "/Loading")}}]),
         rig["Assets"], rig["Player"], rig["Main Camera"], rig["CameraRig"],
-    ] + levels + [hud()]
+    ] + levels + [hud()] + effects.gameplay_objects()
     creatures.game_manager_fields(objects[0]["components"][0]["fields"])
     creatures.add_guidance(objects)
     story.tell(objects)

@@ -1,0 +1,255 @@
+#include "engine/render/PostEffects.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+
+#include "engine/log/Debug.h"
+#include "engine/render/FrameStats.h"
+#include "engine/render/ScreenMaterial.h"
+
+namespace engine {
+
+namespace {
+
+// One triangle over the whole screen; vUv 0..1 across the image.
+constexpr const char* kPostVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kGradingFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform sampler2D uLut;
+uniform vec2 uLutSize;  // pixels: N*N x N
+uniform float uContribution;
+out vec4 fragColor;
+vec2 LutPlace(vec3 c, float tile, float n) {
+    return vec2((tile * n + 0.5 + c.r * (n - 1.0)) / uLutSize.x, (0.5 + c.g * (n - 1.0)) / n);
+}
+void main() {
+    vec3 c = clamp(texture(uImage, vUv).rgb, 0.0, 1.0);
+    float n = uLutSize.y;
+    float blue = c.b * (n - 1.0);
+    float low = floor(blue);
+    float high = min(low + 1.0, n - 1.0);
+    vec3 graded = mix(textureLod(uLut, LutPlace(c, low, n), 0.0).rgb,
+                      textureLod(uLut, LutPlace(c, high, n), 0.0).rgb, blue - low);
+    fragColor = vec4(mix(c, graded, clamp(uContribution, 0.0, 1.0)), 1.0);
+}
+)";
+
+// Each tap reads the image nearer the centre; the amount is how far the farthest tap moves
+// (a fraction of the distance to the centre, times 0.4).
+constexpr const char* kBlurFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+uniform float uAmount;
+uniform int uSamples;
+out vec4 fragColor;
+void main() {
+    vec2 fromCentre = vUv - 0.5;
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uSamples; ++i) {
+        float scale = 1.0 - uAmount * 0.4 * float(i) / float(max(uSamples - 1, 1));
+        sum += texture(uImage, 0.5 + fromCentre * scale).rgb;
+    }
+    fragColor = vec4(sum / float(uSamples), 1.0);
+}
+)";
+
+constexpr int kMaxBlurSamples = 32;
+
+}  // namespace
+
+bool PostEffects::Create(std::string& error)
+{
+    if (!grading_.Build(kPostVertex, kGradingFragment, error) || !blur_.Build(kPostVertex, kBlurFragment, error))
+        return false;
+    glGenVertexArrays(1, &vao_);
+    passes_.reserve(8);
+    return true;
+}
+
+void PostEffects::Release()
+{
+    for (Target& target : targets_)
+        ReleaseTarget(target);
+    width_ = height_ = 0;
+    for (auto& [name, lut] : luts_) {
+        if (lut.texture)
+            glDeleteTextures(1, &lut.texture);
+    }
+    luts_.clear();
+    if (vao_)
+        glDeleteVertexArrays(1, &vao_);
+    vao_ = 0;
+    grading_.Release();
+    blur_.Release();
+}
+
+bool PostEffects::Begin(const std::vector<const ScreenMaterial*>& passes, int width, int height,
+                        const std::string& contentRoot, Debug& debug)
+{
+    passes_.clear();
+    for (const ScreenMaterial* material : passes) {
+        Pass pass{};
+        if (Changes(*material, contentRoot, debug, pass))
+            passes_.push_back(pass);
+    }
+    if (passes_.empty() || width <= 0 || height <= 0) {
+        passes_.clear();
+        return false;
+    }
+    Resize(width, height);
+    return true;
+}
+
+void PostEffects::Finish(FrameStats& stats)
+{
+    if (passes_.empty())
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(vao_);
+    glActiveTexture(GL_TEXTURE0);
+    int source = 0;
+    for (std::size_t i = 0; i < passes_.size(); ++i) {
+        const Pass& pass = passes_[i];
+        const bool last = i + 1 == passes_.size();
+        glBindFramebuffer(GL_FRAMEBUFFER, last ? 0 : targets_[1 - source].framebuffer);
+        glViewport(0, 0, width_, height_);
+        glBindTexture(GL_TEXTURE_2D, targets_[source].color);
+        if (pass.grading) {
+            glUseProgram(grading_.id());
+            glUniform1i(grading_.Uniform("uImage"), 0);
+            glUniform1i(grading_.Uniform("uLut"), 1);
+            glUniform2f(grading_.Uniform("uLutSize"), static_cast<float>(pass.lut->width),
+                        static_cast<float>(pass.lut->height));
+            glUniform1f(grading_.Uniform("uContribution"), pass.material->floats.Get("_Contribution", 0.0f));
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, pass.lut->texture);
+            glActiveTexture(GL_TEXTURE0);
+        } else {
+            glUseProgram(blur_.id());
+            glUniform1i(blur_.Uniform("uImage"), 0);
+            glUniform1f(blur_.Uniform("uAmount"), pass.material->floats.Get("_EffectAmount", 0.0f));
+            const float samples = std::clamp(pass.material->floats.Get("_Samples", 1.0f), 1.0f,
+                                             static_cast<float>(kMaxBlurSamples));
+            glUniform1i(blur_.Uniform("uSamples"), static_cast<int>(samples));
+        }
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        source = 1 - source;
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    passes_.clear();
+}
+
+bool PostEffects::Changes(const ScreenMaterial& material, const std::string& contentRoot, Debug& debug, Pass& out)
+{
+    out.material = &material;
+    if (material.shader == "ColorGrading") {
+        out.grading = true;
+        if (material.floats.Get("_Contribution", 0.0f) <= 0.0f)
+            return false;
+        const std::string& name = material.GetTexture("_LUT");
+        if (name.empty())
+            return false;
+        out.lut = &FindLut(name, contentRoot, debug);
+        return out.lut->width > 0;
+    }
+    if (material.shader == "RadialBlur") {
+        out.grading = false;
+        return material.floats.Get("_EffectAmount", 0.0f) > 0.0f && material.floats.Get("_Samples", 0.0f) >= 2.0f;
+    }
+    return false;
+}
+
+const PostEffects::Lut& PostEffects::FindLut(const std::string& name, const std::string& contentRoot, Debug& debug)
+{
+    const auto found = luts_.find(name);
+    if (found != luts_.end())
+        return found->second;
+    Lut& lut = luts_[name];
+    const std::string path = contentRoot + "/textures/" + name;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* pixels =
+        name.find("..") == std::string::npos ? stbi_load(path.c_str(), &width, &height, &channels, 4) : nullptr;
+    if (!pixels) {
+        const char* reason = stbi_failure_reason();
+        debug.LogError("look-up table " + path + ": " + (reason ? reason : "cannot be read") + "; no grading");
+        return lut;
+    }
+    if (height < 2 || width != height * height) {
+        debug.LogError("look-up table " + path + ": " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels is not a strip of N tiles of N x N; no grading");
+        stbi_image_free(pixels);
+        return lut;
+    }
+    glGenTextures(1, &lut.texture);
+    glBindTexture(GL_TEXTURE_2D, lut.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    stbi_image_free(pixels);
+    lut.width = width;
+    lut.height = height;
+    return lut;
+}
+
+void PostEffects::Resize(int width, int height)
+{
+    if (width == width_ && height == height_ && targets_[0].framebuffer)
+        return;
+    width_ = width;
+    height_ = height;
+    MakeTarget(targets_[0], true);
+    MakeTarget(targets_[1], false);
+}
+
+void PostEffects::MakeTarget(Target& target, bool withDepth)
+{
+    ReleaseTarget(target);
+    glGenTextures(1, &target.color);
+    glBindTexture(GL_TEXTURE_2D, target.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color, 0);
+    if (withDepth) {
+        glGenRenderbuffers(1, &target.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void PostEffects::ReleaseTarget(Target& target)
+{
+    if (target.framebuffer)
+        glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.color)
+        glDeleteTextures(1, &target.color);
+    if (target.depth)
+        glDeleteRenderbuffers(1, &target.depth);
+    target = Target{};
+}
+
+}  // namespace engine

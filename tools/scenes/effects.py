@@ -1,0 +1,37 @@
+"""Post effects of the gameplay levels. gen_environment.py adds environment_objects() to the
+Environment scene (the valley's colour grading and its terrain detail by quality level);
+gen_gameplay.py adds gameplay_objects() to Gameplay (a radial blur burst when the bird reaches
+boost speed)."""
+
+from ui import call, ref
+
+GRADING = "/ValleyGrading"
+BLUR = "/BoostBlur"
+
+
+def screen_material(name, shader):
+    return {"name": name, "components": [
+        {"type": "ScreenMaterial", "fields": {"shader": shader, "pipelinePass": True}}]}
+
+
+def root(name, components, children):
+    return {"name": name, "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
+            "components": components, "children": children}
+
+
+def environment_objects():
+    grading = {"type": "ColorGrading", "fields": {
+        "URP": True, "LUT": "LutValley.png", "Contribution": 0.85,
+        "LutMaterial": ref(GRADING + "/LutMaterial", "ScreenMaterial")}}
+    return [root("ValleyGrading", [grading, {"type": "TerrainQualitySettings"}],
+                 [screen_material("LutMaterial", "ColorGrading")])]
+
+
+def gameplay_objects():
+    blur = {"type": "RadialBlur", "fields": {
+        "URP": True, "blurAMount": 0.0, "samples": 6,
+        "blurMaterial": ref(BLUR + "/BlurMaterial", "ScreenMaterial")}}
+    boost = {"type": "ParameterRiseEvent", "fields": {
+        "Animator": ref("/Player", "Animator"), "Parameter": "FlyForward", "Threshold": 0.5,
+        "OnRise": [call(BLUR, "Blur", component="RadialBlur")]}}
+    return [root("BoostBlur", [blur, boost], [screen_material("BlurMaterial", "RadialBlur")])]
