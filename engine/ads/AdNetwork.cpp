@@ -20,8 +20,11 @@ void AdNetwork::Initialize()
         return;
     initializing_ = true;
     engine_.debug.Log("Ad network: initialising (simulated, nothing leaves this machine)");
-    if (!IsWellFormedKey(sdkKey_))
-        engine_.debug.LogWarning("Ad network: the SDK key is missing or malformed; no ad will load");
+    // No key is the desktop's default and not a fault: the in-house placements stand in.
+    if (sdkKey_.empty())
+        engine_.debug.Log("Ad network: no SDK key is set; no ad will load");
+    else if (!IsWellFormedKey(sdkKey_))
+        engine_.debug.LogWarning("Ad network: the SDK key is malformed; no ad will load");
 }
 
 bool AdNetwork::IsWellFormedKey(std::string_view key)

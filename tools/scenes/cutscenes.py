@@ -90,6 +90,22 @@ def replace_call(tree, old, new):
     return count
 
 
+def take_calls(tree, operation):
+    """Removes every call of `operation` from the events of `tree` and returns them in order."""
+    taken = []
+    if isinstance(tree, dict):
+        for value in tree.values():
+            taken += take_calls(value, operation)
+    elif isinstance(tree, list):
+        for value in list(tree):
+            if isinstance(value, dict) and value.get("call") == operation and "target" in value:
+                tree.remove(value)
+                taken.append(value)
+            else:
+                taken += take_calls(value, operation)
+    return taken
+
+
 # --- level 0: the opening ----------------------------------------------------------------------
 
 def level0_opening(objects):
@@ -106,8 +122,10 @@ def level0_opening(objects):
     extra = [node("Meadow", meadow)]
     if replace_call(level, call(L + "/Focus", "Focus"), call(path + "/Play", "Play")) != 1:
         raise SystemExit("cutscenes.py: level 0's start no longer calls its focus shot")
+    # The bird is hidden while the cutscene plays, so the guidance path waits for its end.
+    guidance = take_calls(level, "FindPath")
     level["children"].append(cutscene(path, "Level0Opening", cameras, extra, True, False,
-                                      [call(L + "/Focus", "Focus")]))
+                                      [call(L + "/Focus", "Focus")] + guidance))
     up = ground(sx + 0.2, sz + 8.0, 5.0)
     tracks = [
         {"kind": "Activation", "stream": "Cutscene", "binding": ".", "spans": [[0, 10]], "after": "Inactive"},

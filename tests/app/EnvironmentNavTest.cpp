@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "effects/EffectsComponents.h"
 #include "engine/nav/NavMeshPath.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/NavigationSystem.h"
@@ -11,10 +12,12 @@ namespace {
 
 // The game's own landscape: its surface must read the checked-in baked mesh (a stale one costs a
 // second of building at every level load), and the places the levels send animals and the guidance
-// path must be joined by complete routes.
+// path must be joined by complete routes. (Here beside the game, since the scene carries the
+// effects' components besides the engine's.)
 TEST(EnvironmentNavTest, TheBakedMeshFitsTheSceneAndJoinsTheLevelPlaces)
 {
     TestWorld world;
+    EffectsComponents::Register(world.engine.registry);
     auto& nav = world.engine.AddSystem<engine::NavigationSystem>();
     world.engine.contentRoot = QM_CONTENT;
     std::string error;
