@@ -8,7 +8,7 @@ namespace engine {
 
 class ShadowMap {
 public:
-    static constexpr int kSize = 2048;  // texels per side
+    static constexpr int kSize = 1024;  // texels per side
 
     GLuint texture() const { return texture_; }
     GLuint framebuffer() const { return framebuffer_; }
