@@ -69,10 +69,10 @@ CutsceneWatch CutsceneAt(const std::vector<CutsceneWatch>& watches, long frame)
 // empty one (frame -1) when the timeline has no Player track.
 CutsceneWatch CutsceneLanding(const std::string& timeline)
 {
-    const nlohmann::json scene = nlohmann::json::parse(
+    const nlohmann::json file = nlohmann::json::parse(
         std::ifstream(std::string(QM_CONTENT) + "/timelines/" + timeline + ".timeline.json"), nullptr, false);
     CutsceneWatch landing;
-    for (const nlohmann::json& track : scene.value("tracks", nlohmann::json::array())) {
+    for (const nlohmann::json& track : file.value("tracks", nlohmann::json::array())) {
         if (track.value("stream", "") != "Player" || !track.contains("keys") || track["keys"].empty())
             continue;
         const nlohmann::json& position = track["keys"].back()["position"];
