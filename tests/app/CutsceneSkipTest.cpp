@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/app/QuillmossRun.h"
 
@@ -62,6 +65,24 @@ CutsceneWatch CutsceneAt(const std::vector<CutsceneWatch>& watches, long frame)
     return {};
 }
 
+// Where a cutscene's timeline leaves the bird: the last key of its Player track, as (x, z); an
+// empty one (frame -1) when the timeline has no Player track.
+CutsceneWatch CutsceneLanding(const std::string& timeline)
+{
+    const nlohmann::json file = nlohmann::json::parse(
+        std::ifstream(std::string(QM_CONTENT) + "/timelines/" + timeline + ".timeline.json"), nullptr, false);
+    CutsceneWatch landing;
+    for (const nlohmann::json& track : file.value("tracks", nlohmann::json::array())) {
+        if (track.value("stream", "") != "Player" || !track.contains("keys") || track["keys"].empty())
+            continue;
+        const nlohmann::json& position = track["keys"].back()["position"];
+        landing.x = position[0].get<float>();
+        landing.z = position[2].get<float>();
+        landing.frame = 0;
+    }
+    return landing;
+}
+
 struct CutsceneSkip : QuillmossRun {
     std::string Play(const std::string& script, const std::string& watches)
     {
@@ -92,9 +113,11 @@ TEST_F(CutsceneSkip, TheOpeningCutsceneEndsATenthOfASecondAfterTheSkipAndLeavesT
     EXPECT_LE(ended, pressed + 8) << "but after the last 0.1 s";
     EXPECT_EQ(CutsceneFirst(cameras, shown, false), ended);
     const CutsceneWatch bird = CutsceneAt(player, ended);
+    const CutsceneWatch landing = CutsceneLanding("Level0Opening");
+    ASSERT_EQ(landing.frame, 0) << "the opening's timeline moves the bird";
     EXPECT_TRUE(bird.active);
-    EXPECT_NEAR(bird.x, 439.5f, 0.05f) << "where the cutscene lands the bird, at the meadow's edge";
-    EXPECT_NEAR(bird.z, 434.0f, 0.05f);
+    EXPECT_NEAR(bird.x, landing.x, 0.05f) << "where the cutscene lands the bird, not where the skip found it";
+    EXPECT_NEAR(bird.z, landing.z, 0.05f);
 }
 
 TEST_F(CutsceneSkip, SkippingTheClosingCutsceneOpensTheCompletePanelWithoutTheAdNotice)

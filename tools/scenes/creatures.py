@@ -17,8 +17,11 @@ HUD = "/HUD"
 ATTACK = HUD + "/Controls/Attack"
 PATH_MANAGER = "/PathManager"
 
-# The rabbit wanders in the meadow box x 440-445, z 440-447 and flees to (432, 22.6, 466).
+# The rabbit wanders in the meadow box x 440-445, z 440-447 and flees to (432, 22.6, 466) while
+# the bird is within 10 m of it (aiMovement's wander box and run radius, left at their defaults).
 RABBIT_HOME = (442.0, 443.0)
+RABBIT_WANDER = (440.0, 445.0, 440.0, 447.0)  # x0, x1, z0, z1
+RABBIT_RUN_RADIUS = 10.0  # metres
 # Level 0 starts on the line of the rabbit's flight, so a straight walk ends by it.
 LEVEL0_START = (432.0, 420.0)
 CROWS = 3
@@ -53,6 +56,15 @@ def agent(speed, stopping=0.3):
 
 
 # --- level 0: hunt the rabbit ------------------------------------------------------------------
+
+def rabbit_clearance(x, z):
+    """Metres from (x, z) to the nearest point the rabbit wanders to, less its run radius: above 0,
+    a bird standing there does not startle it."""
+    x0, x1, z0, z1 = RABBIT_WANDER
+    dx = max(x0 - x, 0.0, x - x1)
+    dz = max(z0 - z, 0.0, z - z1)
+    return math.hypot(dx, dz) - RABBIT_RUN_RADIUS
+
 
 def level0_pieces(level):
     """The rabbit, a guidance target on it; its death completes the level."""

@@ -4,7 +4,8 @@ once its objects are built; that adds the cutscene manager, the HUD's skip butto
 content/timelines/ (the timelines name objects of this scene, so they are made together):
 
 - Level 0 opens with "Level0Opening" (10 s, can be skipped): a high shot over the valley, the
-  ranger waving, then the bird takes off and glides to the edge of the meadow under a low shot.
+  ranger waving, then the bird takes off and glides 12 m ahead, to the approach of the meadow, under
+  a low shot; it lands clear of the rabbit's run radius, so the hunt begins with the rabbit at rest.
   It runs where the level's focus shot on the meadow ran; the focus shot follows at its end.
 - Level 2 closes with "Level2Hatch" (6 s, can be skipped, the level's last): the chick comes out
   of the cracked shell and stays; at its end the activity completes. Skipping it opens the complete panel
@@ -16,6 +17,7 @@ import os
 
 from ui import box, button, call, ref
 
+import creatures
 import terrain
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -23,6 +25,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 HUD = "/HUD"
 MANAGER = "/TimelineManager"
 SHOT_PRIORITY = 40  # above the free-look cameras and the dialogue's focus camera
+GLIDE = 12.0  # metres: how far ahead of level 0's start the opening lands the bird
 
 
 def node(name, position, components=None, children=None, active=True, rotation=(0, 0, 0), scale=None):
@@ -114,7 +117,9 @@ def level0_opening(objects):
     start = find(objects, L + "/Start")["transform"]["position"]
     sx, sz = start[0], start[2]
     meadow = ground(sx + 0.5, sz + 35.0, 0.5)
-    landing = ground(sx + 0.5, sz + 16.0)
+    landing = ground(sx + 0.5, sz + GLIDE)
+    if creatures.rabbit_clearance(landing[0], landing[2]) < 0.5:
+        raise SystemExit("cutscenes.py: level 0's opening lands the bird where the rabbit runs from it")
     path = L + "/Opening"
     cameras = [
         shot_camera("High", ground(sx - 22.0, sz - 14.0, 26.0), path + "/Timeline/Meadow", fov=55),
@@ -126,7 +131,7 @@ def level0_opening(objects):
     guidance = take_calls(level, "FindPath")
     level["children"].append(cutscene(path, "Level0Opening", cameras, extra, True, False,
                                       [call(L + "/Focus", "Focus")] + guidance))
-    up = ground(sx + 0.2, sz + 8.0, 5.0)
+    up = ground(sx + 0.2, sz + GLIDE / 2, 5.0)
     tracks = [
         {"kind": "Activation", "stream": "Cutscene", "binding": ".", "spans": [[0, 10]], "after": "Inactive"},
         {"kind": "Animation", "stream": "Player", "keys": [
