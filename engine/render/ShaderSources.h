@@ -50,6 +50,9 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform float uSpecular;
 out vec4 fragColor;
+// Linear to display: x^(1/2.2) within 1/100 from a square root and a blend, far cheaper than pow
+// in software GL, where the fragment shaders are the frame's whole cost.
+vec3 Encode(vec3 c) { c = max(c, vec3(0.0)); return 1.1545 * sqrt(c) - 0.1545 * c; }
 float Shadow(vec3 n) {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -73,7 +76,7 @@ void main() {
     }
     float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, fog * fog);
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), base.a);
+    fragColor = vec4(Encode(color), base.a);
 }
 )";
 
@@ -109,6 +112,9 @@ uniform vec3 uFogColor;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 fragColor;
+// Linear to display: x^(1/2.2) within 1/100 from a square root and a blend, far cheaper than pow
+// in software GL, where the fragment shaders are the frame's whole cost.
+vec3 Encode(vec3 c) { c = max(c, vec3(0.0)); return 1.1545 * sqrt(c) - 0.1545 * c; }
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 ray = normalize(far.xyz / far.w - uCameraPosition);
@@ -117,7 +123,7 @@ void main() {
     color = mix(uFogColor, color, smoothstep(-0.08, 0.06, ray.y));
     float toSun = max(dot(ray, uToSun), 0.0);
     color += uSunColor * (pow(toSun, 900.0) * 3.0 + pow(toSun, 12.0) * 0.18);
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+    fragColor = vec4(Encode(color), 1.0);
 }
 )";
 
@@ -148,6 +154,9 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform float uRound;
 out vec4 fragColor;
+// Linear to display: x^(1/2.2) within 1/100 from a square root and a blend, far cheaper than pow
+// in software GL, where the fragment shaders are the frame's whole cost.
+vec3 Encode(vec3 c) { c = max(c, vec3(0.0)); return 1.1545 * sqrt(c) - 0.1545 * c; }
 void main() {
     vec4 base = vColor * texture(uTexture, vUv);
     if (uRound > 0.5) {
@@ -157,7 +166,7 @@ void main() {
     float distance = length(uCameraPosition - vWorld);
     float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     vec3 color = mix(base.rgb, uFogColor, fog * fog);
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), base.a);
+    fragColor = vec4(Encode(color), base.a);
 }
 )";
 
