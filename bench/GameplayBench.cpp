@@ -5,12 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/GameSetup.h"
-#include "bench/AllocationCounter.h"
+#include "bench/SteadyFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/MemoryPreferenceStore.h"
@@ -19,7 +18,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kBudgetNs = kFrame * 1e9;
 
 std::unique_ptr<engine::Engine> MakeEngine(int level)
 {
@@ -93,14 +91,7 @@ void SteadyLevelFrame(benchmark::State& state)
     engine->input.SetAxis("Mouse X", 0.2f);
     for (int i = 0; i < 120; ++i)
         engine->Frame(kFrame);
-    const auto before = AllocationCounter::count();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        engine->Frame(kFrame);
-    const double elapsedNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocations_per_frame"] = static_cast<double>(AllocationCounter::count() - before) / frames;
-    state.counters["budget_share_percent"] = 100.0 * elapsedNs / frames / kBudgetNs;
+    MeasureSteadyFrames(state, *engine);
 }
 
 }  // namespace

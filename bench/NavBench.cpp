@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "app/GameSetup.h"
 #include "bench/AllocationCounter.h"
+#include "bench/SteadyFrames.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
@@ -29,7 +29,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kBudgetNs = kFrame * 1e9;
 
 std::unique_ptr<engine::Engine> EnvironmentEngine()
 {
@@ -168,14 +167,7 @@ void CreaturesFrame(benchmark::State& state)
     engine->input.SetAxis("Mouse X", 0.1f);
     for (int i = 0; i < 180; ++i)
         engine->Frame(kFrame);
-    const auto before = AllocationCounter::count();
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        engine->Frame(kFrame);
-    const double elapsedNs = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["allocations_per_frame"] = static_cast<double>(AllocationCounter::count() - before) / frames;
-    state.counters["budget_share_percent"] = 100.0 * elapsedNs / frames / kBudgetNs;
+    MeasureSteadyFrames(state, *engine);
 }
 
 }  // namespace

@@ -11,24 +11,21 @@
 #include <random>
 #include <string>
 
-#include "tests/render/Picture.h"
-#include "tests/render/XvfbDisplay.h"
-#include "tests/support/CommandRun.h"
+#include "tests/render/WindowShots.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class AdsScreenshot : public ::testing::Test {
+class AdsScreenshot : public WindowShots<> {
 protected:
     fs::path folder;
-    XvfbDisplay display;
 
     void SetUp() override
     {
-        if (!XvfbDisplay::Installed())
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs the xvfb package)";
-        ASSERT_TRUE(display.Start()) << "Xvfb did not start";
+        WindowShots::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::random_device seed;
         folder = fs::temp_directory_path() / ("qm-ads-shot-" + std::to_string(seed()));
         fs::create_directories(folder / "data");
@@ -44,11 +41,7 @@ protected:
     void MakeContent()
     {
         const fs::path content = folder / "content";
-        fs::create_directories(content / "scenes");
-        for (const auto& entry : fs::directory_iterator(QM_CONTENT)) {
-            if (entry.path().filename() != "scenes")
-                fs::create_directory_symlink(entry.path(), content / entry.path().filename());
-        }
+        LinkContentButScenes(content);
         nlohmann::json scene;
         std::ifstream(fs::path(QM_CONTENT) / "scenes" / "Splash.scene.json") >> scene;
         scene["objects"].push_back(
@@ -64,16 +57,8 @@ protected:
     Picture Shot(const std::string& settings)
     {
         std::ofstream(folder / "data" / "settings.json") << settings;
-        const fs::path png = folder / "shot.png";
-        const std::string command =
-            "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 DISPLAY=" +
-            display.name() + " " + QM_EXE + " --data-dir " + (folder / "data").string() + " --seed 7 --content " +
-            (folder / "content").string() + " --seconds 3 --screenshot " + png.string() + " 2>&1";
-        const CommandResult run = RunCommand(command);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        Picture picture;
-        EXPECT_TRUE(picture.Load(png.string())) << run.output;
-        return picture;
+        return ShotOfRun(folder / "data", "--content " + (folder / "content").string() + " --seconds 3",
+                         folder / "shot.png");
     }
     static bool Near(const Rgb& c, double r, double g, double b)
     {

@@ -7,33 +7,19 @@
 #include <random>
 #include <string>
 
-#include "tests/render/Picture.h"
-#include "tests/render/XvfbDisplay.h"
-#include "tests/support/CommandRun.h"
+#include "tests/render/WindowShots.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class DialogScreenshots : public ::testing::Test {
+class DialogScreenshots : public WindowShots<> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (XvfbDisplay::Installed()) {
-            display_ = new XvfbDisplay;
-            display_->Start();
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete display_;
-        display_ = nullptr;
-    }
     void SetUp() override
     {
-        if (!XvfbDisplay::Installed())
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs the xvfb package)";
-        ASSERT_TRUE(display_ && display_->running()) << "Xvfb did not start";
+        WindowShots::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         std::random_device seed;
         folder_ = fs::temp_directory_path() / ("qm-dialog-" + std::to_string(seed()));
         fs::create_directories(folder_);
@@ -48,19 +34,9 @@ protected:
     Picture MenuShot(std::string& output)
     {
         const fs::path png = folder_ / ("menu" + std::to_string(shots_++) + ".png");
-        const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" SDL_AUDIODRIVER=dummy "
-                                    "LIBGL_ALWAYS_SOFTWARE=1 DISPLAY=" + display_->name() + " " QM_EXE " --data-dir " +
-                                    (folder_ / "data").string() + " --seed 7 --content " QM_CONTENT
-                                    " --scene MainMenu --seconds 3.5 --screenshot " + png.string() + " 2>&1";
-        const CommandResult run = RunCommand(command);
-        output = run.output;
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        Picture picture;
-        EXPECT_TRUE(picture.Load(png.string())) << "no picture at " << png << "\n" << run.output;
-        return picture;
+        return ShotOfRun(folder_ / "data", "--content " QM_CONTENT " --scene MainMenu --seconds 3.5", png, &output);
     }
 
-    static inline XvfbDisplay* display_ = nullptr;
     fs::path folder_;
     int shots_ = 0;
 };

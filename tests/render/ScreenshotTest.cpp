@@ -15,7 +15,7 @@
 #include <string>
 
 #include "tests/render/Picture.h"
-#include "tests/render/XvfbDisplay.h"
+#include "tests/render/WindowShots.h"
 #include "tests/support/CommandRun.h"
 
 namespace fs = std::filesystem;
@@ -63,36 +63,8 @@ protected:
 };
 
 // Tests that draw: one X server per test program run.
-class Screenshots : public QuillmossWindow {
+class Screenshots : public WindowShots<QuillmossWindow> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (XvfbDisplay::Installed()) {
-            display_ = new XvfbDisplay;
-            display_->Start();
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete display_;
-        display_ = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!XvfbDisplay::Installed())
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs the xvfb package)";
-        ASSERT_TRUE(display_ && display_->running()) << "Xvfb did not start";
-    }
-
-    // Software GL on the private server, no sound device. In sanitizer builds the leak check is off
-    // for the windowed game only: the GL driver (unloaded at exit, so unnamed in reports) and
-    // D-Bus under SDL keep a few blocks we cannot free. Every other test keeps it.
-    std::string WindowEnvironment() const
-    {
-        return "ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 DISPLAY=" +
-               display_->name();
-    }
-
     // A screenshot of `scene` after `seconds` of game frames; fails the test when there is none.
     Picture Shot(const std::string& content, const std::string& scene, double seconds, RunResult* runOut = nullptr)
     {
@@ -112,11 +84,7 @@ protected:
     std::string ContentWithoutTheBird()
     {
         const fs::path content = folder / "content";
-        fs::create_directories(content / "scenes");
-        for (const auto& entry : fs::directory_iterator(QM_CONTENT)) {
-            if (entry.path().filename() != "scenes")
-                fs::create_directory_symlink(entry.path(), content / entry.path().filename());
-        }
+        LinkContentButScenes(content);
         nlohmann::json scene;
         std::ifstream(fs::path(QM_CONTENT) / "scenes" / "Playground.scene.json") >> scene;
         for (auto& object : scene["objects"]) {
@@ -157,7 +125,6 @@ protected:
         }
     }
 
-    static inline XvfbDisplay* display_ = nullptr;
     int shots_ = 0;
 };
 
