@@ -126,16 +126,8 @@ void PlayableDirector::OnDisable()
 {
     if (state_ == PlayState::Stopped)
         return;
-    state_ = PlayState::Stopped;
-    ++run_;
-    time_ = 0.0;
     // No activation here (the hierarchy is being switched off), but the brain gets its blend back.
-    for (TrackState& state : tracks_) {
-        if (state.blendSaved && state.brain)
-            state.brain->m_DefaultBlend = state.savedBlend;
-        state.blendSaved = false;
-        state.current = -1;
-    }
+    StopTracks(false);
 }
 
 // --- helpers ---
@@ -394,7 +386,7 @@ void PlayableDirector::SeekMarkers()
     }
 }
 
-void PlayableDirector::End()
+void PlayableDirector::StopTracks(bool hideShots)
 {
     state_ = PlayState::Stopped;
     ++run_;
@@ -403,12 +395,17 @@ void PlayableDirector::End()
         if (state.blendSaved && state.brain)
             state.brain->m_DefaultBlend = state.savedBlend;
         state.blendSaved = false;
-        if (state.current >= 0 && !state.shotCameras.empty()) {
+        if (hideShots && state.current >= 0 && !state.shotCameras.empty()) {
             if (GameObject* shot = state.shotCameras[static_cast<std::size_t>(state.current)].get())
                 shot->SetActive(false);
         }
         state.current = -1;
     }
+}
+
+void PlayableDirector::End()
+{
+    StopTracks(true);
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         const TimelineTrack& track = asset_->tracks[i];
         TrackState& state = tracks_[i];

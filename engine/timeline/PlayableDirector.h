@@ -110,6 +110,9 @@ private:
     void ApplyCamera(const TimelineTrack& track, TrackState& state);
     bool ApplySignals(const TimelineTrack& track, TrackState& state, unsigned run);
     void SeekMarkers();
+    // Stopped at time 0: every brain's default blend put back, no shot current; `hideShots` also
+    // switches the live shot's camera off.
+    void StopTracks(bool hideShots);
     void End();
     void Enlist();
 
