@@ -372,10 +372,12 @@ def rock(name, seed, radii):
 
 
 def bush():
+    # Four plain icosahedron lobes (100 triangles in all): bushes stand by the dozen in view, and with
+    # software GL every triangle costs setup time on the drawing thread.
     rng = random.Random(5)
     leaves = Part(BUSH)
     for cx, cz, r in [(0.0, 0.0, 0.75), (0.55, 0.25, 0.55), (-0.5, 0.2, 0.5), (0.1, -0.5, 0.5)]:
-        icosphere(leaves, (cx, r * 0.75, cz), (r, r * 0.8, r), rng, 0.18, 1)
+        icosphere(leaves, (cx, r * 0.75, cz), (r, r * 0.8, r), rng, 0.18, 0)
     light = Part(LEAF)
     icosphere(light, (0.15, 1.0, 0.1), (0.4, 0.3, 0.4), rng, 0.2, 0)
     write_gltf("Bush", [("Bush", [leaves, light], (0, 0, 0))])
