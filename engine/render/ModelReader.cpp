@@ -72,6 +72,12 @@ Vector3 ReadVec3(const AccessorView& view, std::size_t i)
     return {value[0], value[1], value[2]};
 }
 
+bool DoubleSided(const tinygltf::Model& model, int material)
+{
+    return material >= 0 && material < static_cast<int>(model.materials.size()) &&
+           model.materials[static_cast<std::size_t>(material)].doubleSided;
+}
+
 Vector3 BaseColour(const tinygltf::Model& model, int material)
 {
     if (material < 0 || material >= static_cast<int>(model.materials.size()))
@@ -153,7 +159,12 @@ bool ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
         vertex.color = colour;
         out.vertices.push_back(vertex);
     }
-    return ReadIndices(model, primitive, positions.count, base, out, error);
+    const std::size_t firstIndex = out.indices.size();
+    if (!ReadIndices(model, primitive, positions.count, base, out, error))
+        return false;
+    if (DoubleSided(model, primitive.material))
+        out.AddBackFaces(firstIndex);
+    return true;
 }
 
 Matrix4 NodeMatrix(const tinygltf::Node& node)

@@ -113,7 +113,8 @@ MeshData Primitives::Lathe(const Vector2* profile, int count, int sides)
             mesh.vertices.push_back({{p0.x * std::cos(a1), p0.y, p0.x * std::sin(a1)}, normal, Vector3(1.0f), {u1, v0}});
             mesh.vertices.push_back({{p1.x * std::cos(a1), p1.y, p1.x * std::sin(a1)}, normal, Vector3(1.0f), {u1, v1}});
             mesh.vertices.push_back({{p1.x * std::cos(a0), p1.y, p1.x * std::sin(a0)}, normal, Vector3(1.0f), {u0, v1}});
-            for (std::uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u})
+            // The angle turns from +x toward +z, so this order faces out.
+            for (std::uint32_t index : {0u, 2u, 1u, 0u, 3u, 2u})
                 mesh.indices.push_back(base + index);
         }
     }

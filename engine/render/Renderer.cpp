@@ -411,8 +411,9 @@ void Renderer::PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& mode
                         bool castShadows)
 {
     const bool transparent = color.a < 0.999f;
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     const float distance = glm::length(Vector3(model[3]) - view_.position);
-    items_.push_back({&mesh, texture, transparent, castShadows, distance, {model, color}});
+    items_.push_back({&mesh, texture, transparent, castShadows, mirrored, distance, {model, color}});
 }
 
 bool Renderer::Visible(const GpuMesh& mesh, const Matrix4& model) const
@@ -440,22 +441,26 @@ void Renderer::BuildBatches()
             return a.mesh < b.mesh;
         if (a.texture != b.texture)
             return a.texture < b.texture;
+        if (a.mirrored != b.mirrored)
+            return b.mirrored;
         return a.castShadows > b.castShadows;
     });
     for (const Item& item : items_) {
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
         if (last && last->mesh == item.mesh && last->texture == item.texture && last->transparent == item.transparent &&
-            last->castShadows == item.castShadows)
+            last->castShadows == item.castShadows && last->mirrored == item.mirrored)
             ++last->count;
         else
-            batches_.push_back({item.mesh, item.texture, item.transparent, item.castShadows, false, instances_.size(), 1});
+            batches_.push_back({item.mesh, item.texture, item.transparent, item.castShadows, item.mirrored, false,
+                                instances_.size(), 1});
         instances_.push_back(item.instance);
     }
     const std::size_t waterFirst = instances_.size();
     for (const GpuInstance& water : water_)
         instances_.push_back(water);
     if (!water_.empty())
-        batches_.push_back({waterMesh_, textures_.white(), true, false, true, waterFirst, static_cast<int>(water_.size())});
+        batches_.push_back({waterMesh_, textures_.white(), true, false, false, true, waterFirst,
+                            static_cast<int>(water_.size())});
 }
 
 void Renderer::DropLostTerrains()
@@ -502,12 +507,13 @@ void Renderer::Submit(int width, int height, GLuint target, FrameStats& stats)
         return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
     glUseProgram(lit_.id());
     SetLitUniforms(lightViewProjection);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
     DrawBatches(false, stats);
+    glDisable(GL_CULL_FACE);
     // The sky after the opaque world: the depth test leaves only the pixels nothing covers to shade.
     DrawSky(stats);
     glUseProgram(lit_.id());
@@ -515,7 +521,9 @@ void Renderer::Submit(int width, int height, GLuint target, FrameStats& stats)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawWater(stats);
+    glEnable(GL_CULL_FACE);
     DrawBatches(true, stats);
+    glDisable(GL_CULL_FACE);
     DrawDynamic(stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -545,16 +553,16 @@ void Renderer::DrawShadowMap(FrameStats& stats)
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    glEnable(GL_CULL_FACE);
     glUseProgram(shadow_.id());
     Uniform(shadow_, "uLightViewProj", LightViewProjection());
     for (const Batch& batch : batches_) {
         if (!batch.castShadows || batch.transparent)
             continue;
-        glBindVertexArray(batch.mesh->vao());
-        GpuMesh::PointInstances(instanceBuffer_, batch.first * sizeof(GpuInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, batch.count);
+        DrawInstanced(batch, instanceBuffer_);
         ++stats.drawCalls;
     }
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -602,9 +610,7 @@ void Renderer::DrawBatches(bool transparent, FrameStats& stats)
             continue;
         glUniform1f(lit_.Uniform("uTextured"), batch.texture == textures_.white() ? 0.0f : 1.0f);
         glBindTexture(GL_TEXTURE_2D, batch.texture);
-        glBindVertexArray(batch.mesh->vao());
-        GpuMesh::PointInstances(instanceBuffer_, batch.first * sizeof(GpuInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, batch.count);
+        DrawInstanced(batch, instanceBuffer_);
         ++stats.drawCalls;
         stats.triangles += batch.mesh->indexCount() / 3 * batch.count;
     }
@@ -618,13 +624,20 @@ void Renderer::DrawWater(FrameStats& stats)
         glUniform1f(lit_.Uniform("uSpecular"), 0.9f);
         glUniform1f(lit_.Uniform("uTextured"), 0.0f);
         glBindTexture(GL_TEXTURE_2D, textures_.white());
-        glBindVertexArray(batch.mesh->vao());
-        GpuMesh::PointInstances(instanceBuffer_, batch.first * sizeof(GpuInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, batch.count);
+        DrawInstanced(batch, instanceBuffer_);
         glUniform1f(lit_.Uniform("uSpecular"), 0.0f);
         ++stats.drawCalls;
         stats.triangles += batch.mesh->indexCount() / 3 * batch.count;
     }
+}
+
+void Renderer::DrawInstanced(const Batch& batch, GLuint instanceBuffer)
+{
+    // A front face runs clockwise on screen; a mirrored placement turns it counter-clockwise.
+    glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+    glBindVertexArray(batch.mesh->vao());
+    GpuMesh::PointInstances(instanceBuffer, batch.first * sizeof(GpuInstance));
+    glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, batch.count);
 }
 
 void Renderer::DrawDynamic(FrameStats& stats)

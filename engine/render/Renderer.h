@@ -8,6 +8,9 @@
 // (rocks, trees and grass cost one call each). Its time is FrameStats::renderCpuMs. Submit then
 // issues the GL calls: the sun's shadow map, the sky, the lit batches, water, blended batches,
 // then ribbons and particles. Steady frames allocate nothing: lists keep their capacity.
+// Meshes and the shadow map draw only the faces turned toward the eye (MeshData's winding: through
+// the left-handed view a front face runs clockwise); a mirrored placement is a batch of its own
+// with the order turned. The sky, water, ribbons and particles show both sides.
 // Full-screen passes (ScreenMaterials drawn by the pipeline, copies ImageEffects ask for) run over
 // the finished world image before the window's widgets are drawn on top.
 //
@@ -68,6 +71,7 @@ private:
         GLuint texture;
         bool transparent;
         bool castShadows;
+        bool mirrored;   // the placement turns the faces' order (negative determinant)
         float distance;  // metres from the camera, for blended ordering
         GpuInstance instance;
     };
@@ -76,6 +80,7 @@ private:
         GLuint texture;
         bool transparent;
         bool castShadows;
+        bool mirrored;
         bool water;         // drawn lit with a sun glint, after the opaque batches
         std::size_t first;  // into instances_
         int count;
@@ -141,6 +146,7 @@ private:
     void DrawBatches(bool transparent, FrameStats& stats);
     void DrawWater(FrameStats& stats);
     void DrawDynamic(FrameStats& stats);
+    static void DrawInstanced(const Batch& batch, GLuint instanceBuffer);
     void SetLitUniforms(const Matrix4& lightViewProjection);
     void UploadInstances();
 
