@@ -4,7 +4,8 @@
 // widgets and the inspector overlay (F1) through Dear ImGui. F11 toggles fullscreen.
 //
 // With --screenshot FILE the run is deterministic in content: it runs --seconds (default 2) of game
-// frames one after another regardless of real time, draws the last, writes it as PNG and exits 0.
+// frames one after another regardless of real time, draws the last two (so the picture is a steady
+// frame's), writes the last as PNG and exits 0.
 
 #include <cstdio>
 #include <string>

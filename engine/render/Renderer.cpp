@@ -57,7 +57,7 @@ bool Renderer::Create(std::string& error)
         !unlit_.Build(ShaderSources::kUnlitVertex, ShaderSources::kUnlitFragment, error) ||
         !post_.Create(error))
         return false;
-    shadowMapReady_ = shadowMap_.Create();
+    shadowMapReady_ = shadowMaps_[0].Create() && shadowMaps_[1].Create();
     defaultAir_ = std::make_unique<RenderSettings>();
     textures_.Create();
     glGenVertexArrays(1, &emptyVao_);
@@ -90,7 +90,8 @@ void Renderer::Release()
     terrains_.clear();
     meshes_.Release();
     textures_.Release();
-    shadowMap_.Release();
+    for (ShadowMap& map : shadowMaps_)
+        map.Release();
     post_.Release();
     lit_.Release();
     shadow_.Release();
@@ -157,6 +158,9 @@ void Renderer::Collect(Engine& engine, float aspect)
     ReadAir(engine);
     if (!haveCamera_)
         return;
+    sun_.focus = view_.position + view_.forward * (0.45f * kShadowRadius);
+    sun_.viewProjection = LightViewProjection();
+    PlanesOf(sun_.viewProjection, sun_.planes);
     terrainSeen_.assign(terrains_.size(), false);
     for (const auto& scene : engine.loadedScenes()) {
         for (int i = 0; i < scene->rootCount(); ++i)
@@ -189,16 +193,7 @@ bool Renderer::FindCamera(Engine& engine, float aspect)
                                              std::max(camera->nearClipPlane, 0.01f), camera->farClipPlane);
     view_.farClip = camera->farClipPlane;
     view_.viewProjection = view_.projection * view_.view;
-    // Frustum planes (Gribb & Hartmann), normalised so distances are metres.
-    const glm::mat4 m = glm::transpose(view_.viewProjection);
-    view_.planes[0] = m[3] + m[0];
-    view_.planes[1] = m[3] - m[0];
-    view_.planes[2] = m[3] + m[1];
-    view_.planes[3] = m[3] - m[1];
-    view_.planes[4] = m[3] + m[2];
-    view_.planes[5] = m[3] - m[2];
-    for (glm::vec4& plane : view_.planes)
-        plane /= glm::length(Vector3(plane));
+    PlanesOf(view_.viewProjection, view_.planes);
     return true;
 }
 
@@ -411,6 +406,8 @@ void Renderer::PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& mode
                         bool castShadows)
 {
     const bool transparent = color.a < 0.999f;
+    // A caster outside the sun's box would only be clipped away from the depth map.
+    castShadows = castShadows && !transparent && air_.shadows && InSunBox(mesh, model);
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     const float distance = glm::length(Vector3(model[3]) - view_.position);
     items_.push_back({&mesh, texture, transparent, castShadows, mirrored, distance, {model, color}});
@@ -418,11 +415,36 @@ void Renderer::PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& mode
 
 bool Renderer::Visible(const GpuMesh& mesh, const Matrix4& model) const
 {
+    return Inside(view_.planes, mesh, model);
+}
+
+bool Renderer::InSunBox(const GpuMesh& mesh, const Matrix4& model) const
+{
+    return Inside(sun_.planes, mesh, model);
+}
+
+void Renderer::PlanesOf(const Matrix4& viewProjection, glm::vec4 (&planes)[6])
+{
+    // Gribb & Hartmann, normalised so distances are metres; works for the sun's box too.
+    const glm::mat4 m = glm::transpose(viewProjection);
+    planes[0] = m[3] + m[0];
+    planes[1] = m[3] - m[0];
+    planes[2] = m[3] + m[1];
+    planes[3] = m[3] - m[1];
+    planes[4] = m[3] + m[2];
+    planes[5] = m[3] - m[2];
+    for (glm::vec4& plane : planes)
+        plane /= glm::length(Vector3(plane));
+}
+
+bool Renderer::Inside(const glm::vec4 (&planes)[6], const GpuMesh& mesh, const Matrix4& model)
+{
+    // The mesh's bounding sphere against each plane.
     const Vector3 centre = Vector3(model * glm::vec4(mesh.boundsCentre(), 1.0f));
     const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
                                   glm::length(Vector3(model[2]))});
     const float radius = mesh.boundsRadius() * scale;
-    for (const glm::vec4& plane : view_.planes) {
+    for (const glm::vec4& plane : planes) {
         if (glm::dot(Vector3(plane), centre) + plane.w < -radius)
             return false;
     }
@@ -477,7 +499,7 @@ Matrix4 Renderer::LightViewProjection() const
 {
     // A box around the ground the camera looks at, seen from the sun; snapped to whole texels so
     // shadows do not shimmer while the camera moves.
-    Vector3 focus = view_.position + view_.forward * (0.45f * kShadowRadius);
+    const Vector3 focus = sun_.focus;
     const Vector3 up = std::abs(air_.toSun.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
     const float texel = 2.0f * kShadowRadius / static_cast<float>(ShadowMap::kSize);
     Matrix4 view = glm::lookAtLH(focus + air_.toSun * 300.0f, focus, up);
@@ -493,11 +515,13 @@ Matrix4 Renderer::LightViewProjection() const
 
 void Renderer::Submit(int width, int height, GLuint target, FrameStats& stats)
 {
-    const Matrix4 lightViewProjection = LightViewProjection();
+    int shadowMap = -1;
     if (haveCamera_) {
         UploadInstances();
         if (air_.shadows)
-            DrawShadowMap(stats);
+            shadowMap = PrepareShadows(stats);
+        else
+            sun_.ready[0] = sun_.ready[1] = false;  // whatever they hold is stale by the time shadows return
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
@@ -508,7 +532,7 @@ void Renderer::Submit(int width, int height, GLuint target, FrameStats& stats)
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(lit_.id());
-    SetLitUniforms(lightViewProjection);
+    SetLitUniforms(shadowMap);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
@@ -543,9 +567,36 @@ void Renderer::UploadInstances()
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
-void Renderer::DrawShadowMap(FrameStats& stats)
+int Renderer::PrepareShadows(FrameStats& stats)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.framebuffer());
+    // Software GL rasterises a depth map only once the drawing thread hands it over, and a pass
+    // that samples it waits until it is done. So each frame's lit pass reads the map drawn the frame
+    // before (with the box it was drawn with) while the other map is drawn for the next frame: the
+    // rasteriser fills one as the drawing thread prepares the lit pass. Moving things' shadows
+    // trail by one frame (1/60 s). With no map yet, or when the box jumped (a cut, a turned sun),
+    // the lit pass waits for a fresh map instead.
+    constexpr float kJump = 4.0f;  // metres the box may move in a frame before its map is stale
+    constexpr float kTurn = 0.9999f;  // cosine of the sun's largest turn in a frame (about 0.8 degrees)
+    const int last = sun_.lookup;
+    const bool jumped = glm::distance(sun_.focus, sun_.drawnFocus[last]) > kJump ||
+                        glm::dot(air_.toSun, sun_.drawnToSun[last]) < kTurn;
+    if (!sun_.ready[last] || jumped) {
+        DrawShadowMap(last, stats);
+        return last;
+    }
+    const int next = 1 - last;
+    DrawShadowMap(next, stats);
+    sun_.lookup = next;
+    return last;
+}
+
+void Renderer::DrawShadowMap(int map, FrameStats& stats)
+{
+    sun_.drawn[map] = sun_.viewProjection;
+    sun_.drawnFocus[map] = sun_.focus;
+    sun_.drawnToSun[map] = air_.toSun;
+    sun_.ready[map] = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMaps_[map].framebuffer());
     glViewport(0, 0, ShadowMap::kSize, ShadowMap::kSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -555,7 +606,7 @@ void Renderer::DrawShadowMap(FrameStats& stats)
     glPolygonOffset(1.5f, 2.0f);
     glEnable(GL_CULL_FACE);
     glUseProgram(shadow_.id());
-    Uniform(shadow_, "uLightViewProj", LightViewProjection());
+    Uniform(shadow_, "uLightViewProj", sun_.viewProjection);
     for (const Batch& batch : batches_) {
         if (!batch.castShadows || batch.transparent)
             continue;
@@ -583,10 +634,10 @@ void Renderer::DrawSky(FrameStats& stats)
     ++stats.drawCalls;
 }
 
-void Renderer::SetLitUniforms(const Matrix4& lightViewProjection)
+void Renderer::SetLitUniforms(int shadowMap)
 {
     Uniform(lit_, "uViewProj", view_.viewProjection);
-    Uniform(lit_, "uLightViewProj", lightViewProjection);
+    Uniform(lit_, "uLightViewProj", shadowMap >= 0 ? sun_.drawn[shadowMap] : sun_.viewProjection);
     Uniform(lit_, "uToSun", air_.toSun);
     Uniform(lit_, "uSunColor", air_.sunColor);
     Uniform(lit_, "uAmbient", air_.ambient);
@@ -594,12 +645,12 @@ void Renderer::SetLitUniforms(const Matrix4& lightViewProjection)
     Uniform(lit_, "uCameraPosition", view_.position);
     Uniform(lit_, "uFogColor", air_.fogColor);
     glUniform2f(lit_.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
-    glUniform1f(lit_.Uniform("uShadowOn"), air_.shadows ? 1.0f : 0.0f);
+    glUniform1f(lit_.Uniform("uShadowOn"), shadowMap >= 0 ? 1.0f : 0.0f);
     glUniform1f(lit_.Uniform("uSpecular"), 0.0f);
     glUniform1i(lit_.Uniform("uTexture"), 0);
     glUniform1i(lit_.Uniform("uShadow"), 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glBindTexture(GL_TEXTURE_2D, shadowMaps_[std::max(shadowMap, 0)].texture());
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -6,8 +6,9 @@
 // A frame has two halves. Collect walks the scenes, culls against the view, and sorts what is left
 // into batches: every opaque object with the same mesh and texture is one instanced draw call
 // (rocks, trees and grass cost one call each). Its time is FrameStats::renderCpuMs. Submit then
-// issues the GL calls: the sun's shadow map, the sky, the lit batches, water, blended batches,
-// then ribbons and particles. Steady frames allocate nothing: lists keep their capacity.
+// issues the GL calls: the sun's shadow map (of two, drawn a frame ahead; see PrepareShadows, and
+// only casters inside the sun's box), the lit batches, the sky, water, blended batches, then
+// ribbons and particles. Steady frames allocate nothing: lists keep their capacity.
 // Meshes and the shadow map draw only the faces turned toward the eye (MeshData's winding: through
 // the left-handed view a front face runs clockwise); a mirrored placement is a batch of its own
 // with the order turned. The sky, water, ribbons and particles show both sides.
@@ -114,6 +115,17 @@ private:
         float farClip = 1000.0f;
         glm::vec4 planes[6];
     };
+    // The box the sun's depth map covers, and which of the two maps holds what.
+    struct SunView {
+        Vector3 focus{0.0f};           // world point the box centres on, ahead of the camera
+        Matrix4 viewProjection{1.0f};  // this frame's box, snapped to whole texels
+        glm::vec4 planes[6];
+        Matrix4 drawn[2];              // the box each map was last drawn with
+        Vector3 drawnFocus[2];
+        Vector3 drawnToSun[2];
+        bool ready[2] = {false, false};
+        int lookup = 0;                // the map this frame's lit pass reads
+    };
     struct Air {
         Vector3 skyTop, skyHorizon, fogColor, ambient;
         float fogStart, fogEnd;
@@ -135,26 +147,31 @@ private:
     void AddParticles(Engine& engine, const ParticleSystem& particles, const MeshRenderer* look);
     void PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color, bool castShadows);
     bool Visible(const GpuMesh& mesh, const Matrix4& model) const;
+    bool InSunBox(const GpuMesh& mesh, const Matrix4& model) const;
+    static void PlanesOf(const Matrix4& viewProjection, glm::vec4 (&planes)[6]);
+    static bool Inside(const glm::vec4 (&planes)[6], const GpuMesh& mesh, const Matrix4& model);
     void BuildBatches();
     void DropLostTerrains();
     Matrix4 LightViewProjection() const;
 
     // --- the GL half ---
     void Submit(int width, int height, GLuint target, FrameStats& stats);
-    void DrawShadowMap(FrameStats& stats);
+    // Which map the lit pass reads, after drawing the one it needs (see Submit).
+    int PrepareShadows(FrameStats& stats);
+    void DrawShadowMap(int map, FrameStats& stats);
     void DrawSky(FrameStats& stats);
     void DrawBatches(bool transparent, FrameStats& stats);
     void DrawWater(FrameStats& stats);
     void DrawDynamic(FrameStats& stats);
     static void DrawInstanced(const Batch& batch, GLuint instanceBuffer);
-    void SetLitUniforms(const Matrix4& lightViewProjection);
+    void SetLitUniforms(int shadowMap);
     void UploadInstances();
 
     GlProgram lit_;
     GlProgram shadow_;
     GlProgram sky_;
     GlProgram unlit_;
-    ShadowMap shadowMap_;
+    ShadowMap shadowMaps_[2];
     PostEffects post_;
     ImageCopies copies_;
     bool shadowMapReady_ = false;
@@ -170,6 +187,7 @@ private:
 
     std::unique_ptr<RenderSettings> defaultAir_;  // used when a scene has no RenderSettings
     ViewState view_;
+    SunView sun_;
     Air air_{};
     bool haveCamera_ = false;
     std::vector<Item> items_;

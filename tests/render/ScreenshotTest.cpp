@@ -132,6 +132,7 @@ bool Magenta(const Rgb& c) { return c.r > 150 && c.b > 150 && c.g < 60; }
 bool White(const Rgb& c) { return c.r > 215 && c.g > 215 && c.b > 215; }
 bool Orange(const Rgb& c) { return c.r > 200 && c.g > 90 && c.b < 110; }
 bool Water(const Rgb& c) { return c.b > c.r + 20 && c.b > 120 && c.g > c.r; }
+bool ShadedGrass(const Rgb& c) { return c.g > c.r && c.g > c.b && c.g < 120; }  // sunlit grass is g > 150
 
 TEST_F(Screenshots, ThePlaygroundShowsSkyAboveLandBelowAndTheBirdInView)
 {
@@ -184,6 +185,18 @@ TEST_F(Screenshots, TheFixtureShowsItsLabelRouteRibbonAndWaterWhereTheyAre)
         const double share = picture.Share(r.x0, r.y0, r.x1, r.y1, r.test);
         EXPECT_GE(share, r.atLeast) << r.what;
         EXPECT_LE(share, r.atMost) << r.what;
+    }
+}
+
+// The sun's depth map is drawn a frame ahead of the pass that reads it; the very first frame has
+// none to read yet, and must wait for its own rather than show the ground unshadowed.
+TEST_F(Screenshots, BoxesShadowTheGroundFromTheFirstFrameOn)
+{
+    for (double seconds : {0.01, 0.5}) {  // one frame, and thirty
+        const Picture picture = Shot(QM_FIXTURES "/render/content", "RenderFixture", seconds);
+        EXPECT_GE(picture.Share(0.34, 0.57, 0.42, 0.59, ShadedGrass), 0.9) << "behind the left box, at " << seconds << " s";
+        EXPECT_GE(picture.Share(0.53, 0.57, 0.60, 0.59, ShadedGrass), 0.9) << "behind the right box, at " << seconds << " s";
+        EXPECT_EQ(picture.Share(0.10, 0.57, 0.20, 0.59, ShadedGrass), 0.0) << "open ground, at " << seconds << " s";
     }
 }
 
