@@ -52,6 +52,7 @@ T* FirstActive(Engine& engine)
 bool Renderer::Create(std::string& error)
 {
     if (!lit_.Build(ShaderSources::kLitVertex, ShaderSources::kLitFragment, error) ||
+        !vertexLit_.Build(ShaderSources::kVertexLitVertex, ShaderSources::kVertexLitFragment, error) ||
         !shadow_.Build(ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, error) ||
         !sky_.Build(ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, error) ||
         !unlit_.Build(ShaderSources::kUnlitVertex, ShaderSources::kUnlitFragment, error) ||
@@ -94,6 +95,7 @@ void Renderer::Release()
         map.Release();
     post_.Release();
     lit_.Release();
+    vertexLit_.Release();
     shadow_.Release();
     sky_.Release();
     unlit_.Release();
@@ -531,8 +533,8 @@ void Renderer::Submit(int width, int height, GLuint target, FrameStats& stats)
         return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glUseProgram(lit_.id());
-    SetLitUniforms(shadowMap);
+    SetLitUniforms(vertexLit_, shadowMap);
+    SetLitUniforms(lit_, shadowMap);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
@@ -540,7 +542,6 @@ void Renderer::Submit(int width, int height, GLuint target, FrameStats& stats)
     glDisable(GL_CULL_FACE);
     // The sky after the opaque world: the depth test leaves only the pixels nothing covers to shade.
     DrawSky(stats);
-    glUseProgram(lit_.id());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -634,21 +635,23 @@ void Renderer::DrawSky(FrameStats& stats)
     ++stats.drawCalls;
 }
 
-void Renderer::SetLitUniforms(int shadowMap)
+void Renderer::SetLitUniforms(const GlProgram& program, int shadowMap)
 {
-    Uniform(lit_, "uViewProj", view_.viewProjection);
-    Uniform(lit_, "uLightViewProj", shadowMap >= 0 ? sun_.drawn[shadowMap] : sun_.viewProjection);
-    Uniform(lit_, "uToSun", air_.toSun);
-    Uniform(lit_, "uSunColor", air_.sunColor);
-    Uniform(lit_, "uAmbient", air_.ambient);
-    Uniform(lit_, "uGroundAmbient", air_.ambient * 0.55f);
-    Uniform(lit_, "uCameraPosition", view_.position);
-    Uniform(lit_, "uFogColor", air_.fogColor);
-    glUniform2f(lit_.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
-    glUniform1f(lit_.Uniform("uShadowOn"), shadowMap >= 0 ? 1.0f : 0.0f);
-    glUniform1f(lit_.Uniform("uSpecular"), 0.0f);
-    glUniform1i(lit_.Uniform("uTexture"), 0);
-    glUniform1i(lit_.Uniform("uShadow"), 1);
+    // Both lit programs take the same light; uniforms a program lacks are location -1, ignored.
+    glUseProgram(program.id());
+    Uniform(program, "uViewProj", view_.viewProjection);
+    Uniform(program, "uLightViewProj", shadowMap >= 0 ? sun_.drawn[shadowMap] : sun_.viewProjection);
+    Uniform(program, "uToSun", air_.toSun);
+    Uniform(program, "uSunColor", air_.sunColor);
+    Uniform(program, "uAmbient", air_.ambient);
+    Uniform(program, "uGroundAmbient", air_.ambient * 0.55f);
+    Uniform(program, "uCameraPosition", view_.position);
+    Uniform(program, "uFogColor", air_.fogColor);
+    glUniform2f(program.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
+    glUniform1f(program.Uniform("uShadowOn"), shadowMap >= 0 ? 1.0f : 0.0f);
+    glUniform1f(program.Uniform("uSpecular"), 0.0f);
+    glUniform1i(program.Uniform("uTexture"), 0);
+    glUniform1i(program.Uniform("uShadow"), 1);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMaps_[std::max(shadowMap, 0)].texture());
     glActiveTexture(GL_TEXTURE0);
@@ -656,11 +659,19 @@ void Renderer::SetLitUniforms(int shadowMap)
 
 void Renderer::DrawBatches(bool transparent, FrameStats& stats)
 {
+    // Untextured batches light per vertex; a texture needs the per-pixel program.
+    GLuint current = 0;
     for (const Batch& batch : batches_) {
         if (batch.transparent != transparent || batch.water)
             continue;
-        glUniform1f(lit_.Uniform("uTextured"), batch.texture == textures_.white() ? 0.0f : 1.0f);
-        glBindTexture(GL_TEXTURE_2D, batch.texture);
+        const bool textured = batch.texture != textures_.white();
+        const GLuint program = textured ? lit_.id() : vertexLit_.id();
+        if (program != current)
+            glUseProgram(current = program);
+        if (textured) {
+            glUniform1f(lit_.Uniform("uTextured"), 1.0f);
+            glBindTexture(GL_TEXTURE_2D, batch.texture);
+        }
         DrawInstanced(batch, instanceBuffer_);
         ++stats.drawCalls;
         stats.triangles += batch.mesh->indexCount() / 3 * batch.count;
@@ -672,6 +683,7 @@ void Renderer::DrawWater(FrameStats& stats)
     for (const Batch& batch : batches_) {
         if (!batch.water)
             continue;
+        glUseProgram(lit_.id());
         glUniform1f(lit_.Uniform("uSpecular"), 0.9f);
         glUniform1f(lit_.Uniform("uTextured"), 0.0f);
         glBindTexture(GL_TEXTURE_2D, textures_.white());

@@ -164,10 +164,11 @@ private:
     void DrawWater(FrameStats& stats);
     void DrawDynamic(FrameStats& stats);
     static void DrawInstanced(const Batch& batch, GLuint instanceBuffer);
-    void SetLitUniforms(int shadowMap);
+    void SetLitUniforms(const GlProgram& program, int shadowMap);
     void UploadInstances();
 
-    GlProgram lit_;
+    GlProgram lit_;        // light worked out per pixel: textured batches and water's glint
+    GlProgram vertexLit_;  // the same light per vertex, for everything else (ShaderSources)
     GlProgram shadow_;
     GlProgram sky_;
     GlProgram unlit_;

@@ -4,7 +4,8 @@
 
 namespace engine::ShaderSources {
 
-// Lit meshes (instanced): sun with a PCF shadow lookup, ambient light from the sky, distance fog.
+// Lit meshes (instanced), worked out per pixel: sun with a PCF shadow lookup, ambient light from
+// the sky, distance fog, and a sun glint (water). Used for textured batches and water.
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -77,6 +78,66 @@ void main() {
     float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, fog * fog);
     fragColor = vec4(Encode(color), base.a);
+}
+)";
+
+// Lit meshes without a texture or a glint (most of the world): the same light as kLit, worked out
+// per vertex. Faces are flat-shaded, so the sun and ambient terms are the same at every point of a
+// face anyway; fog follows the distance at the corners. The fragment shader only looks the shadow
+// up and blends between the face's shadowed and sunlit colours, which software GL runs far faster.
+inline constexpr const char* kVertexLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+uniform float uShadowOn;
+out vec3 vShaded;
+out vec3 vSunlit;
+out float vAlpha;
+out vec4 vLight;
+vec3 Encode(vec3 c) { c = max(c, vec3(0.0)); return 1.1545 * sqrt(c) - 0.1545 * c; }
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(mat3(iModel) * aNormal);
+    vec4 base = vec4(aColor, 1.0) * iColor;
+    float facing = dot(n, uToSun);
+    vec3 ambient = base.rgb * mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
+    vec3 sunlit = ambient + base.rgb * uSunColor * max(facing, 0.0);
+    float fog = clamp((distance(uCameraPosition, world.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fog *= fog;
+    vShaded = Encode(mix(ambient, uFogColor, fog));
+    vSunlit = Encode(mix(sunlit, uFogColor, fog));
+    vAlpha = base.a;
+    // Normal offset and a slope bias, as kLit does; the sun's box is orthographic (w = 1).
+    vLight = uLightViewProj * vec4(world.xyz + n * 0.12, 1.0);
+    vLight.z -= 2.0 * (0.0004 + 0.0012 * (1.0 - clamp(facing, 0.0, 1.0)));
+    // With shadows off the lookup falls outside the map, which reads as sunlit.
+    if (uShadowOn < 0.5) vLight = vec4(-2.0, -2.0, 0.0, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+inline constexpr const char* kVertexLitFragment = R"(#version 330 core
+in vec3 vShaded;
+in vec3 vSunlit;
+in float vAlpha;
+in vec4 vLight;
+uniform sampler2DShadow uShadow;
+out vec4 fragColor;
+void main() {
+    vec3 p = vLight.xyz * 0.5 + 0.5;
+    float lit = p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0 ? 1.0 : texture(uShadow, p);
+    fragColor = vec4(mix(vShaded, vSunlit, lit), vAlpha);
 }
 )";
 
