@@ -293,12 +293,13 @@ def playground_scenery(terrain, rocks):
 SPLASH_ADDED = {"Sky", "Sun", "Main Camera", "Backdrop", "Scenery", "Ambience", "Perch"}
 
 
-def splash_heights(res, size):
-    """Rolling hills that rise behind the title, a hollow for a pond at the left."""
+def splash_heights(res, size, west):
+    """Rolling hills that rise behind the title, a hollow for a pond at the left; `west` is the
+    grid's first column in world x."""
     heights = []
     for gz in range(res):
         for gx in range(res):
-            x = gx / (res - 1) * size - size / 2
+            x = west + gx / (res - 1) * size
             z = gz / (res - 1) * size - 40.0
             rise = max(0.0, z - 20.0) / (size - 60.0)
             hills = 4.0 * math.sin(x * 0.045 + 1.3) * math.cos(z * 0.05) + 2.5 * math.sin(x * 0.11 + z * 0.07)
@@ -312,8 +313,11 @@ def splash():
     doc = load("Splash")
     objects = without(doc["objects"], SPLASH_ADDED)
     res, size = 33, 240.0
-    data = {"resolution": res, "size": [size, size], "heights": splash_heights(res, size)}
-    terrain = Terrain([-size / 2, 0, -40.0], data)
+    # Half a cell off centre, so the camera at x = 0 stands mid-cell: a cell edge right under it
+    # would run straight up the screen and show the meadow's two nearest faces as a rectangle.
+    west = -size / 2 - size / (res - 1) / 2
+    data = {"resolution": res, "size": [size, size], "heights": splash_heights(res, size, west)}
+    terrain = Terrain([west, 0, -40.0], data)
     rng = random.Random(77)
     backdrop = []
     for i, (x, z) in enumerate(scatter(rng, 70, (-110, 110, 12, 190), lambda x, z, p: spaced(p, x, z, 6)
@@ -348,10 +352,10 @@ def splash():
            "transform": {"position": [0, 50, 0], "rotation": [22, 120, 0]},
            "components": [{"type": "Light", "fields": {"color": [1.0, 0.82, 0.62], "intensity": 1.1, "shadows": True}}]}
     ground = {"name": "Backdrop", "comment": "the valley: rolling hills rising behind the title, a pond at the left",
-              "transform": {"position": [-size / 2, 0, -40.0], "rotation": [0, 0, 0]},
+              "transform": {"position": [west, 0, -40.0], "rotation": [0, 0, 0]},
               "components": [{"type": "TerrainCollider", "fields": {"terrainData": data}}],
               "children": []}
-    pond = {"name": "Pond", "transform": {"position": [size / 2 - 14.0, 0.7, 64.0], "rotation": [0, 0, 0]},
+    pond = {"name": "Pond", "transform": {"position": [-14.0 - west, 0.7, 64.0], "rotation": [0, 0, 0]},
             "components": [{"type": "Water", "fields": {"sizeX": 16, "sizeZ": 16, "color": [0.16, 0.30, 0.40],
                                                         "alpha": 0.85}}]}
     ground["children"] = [pond]
