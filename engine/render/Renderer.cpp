@@ -29,6 +29,7 @@ namespace {
 constexpr glm::vec4 kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr float kShadowRadius = 70.0f;   // metres of world the shadow map covers around the focus
 constexpr float kParticleSize = 0.25f;   // metres across
+constexpr int kTerrainChunkCells = 32;   // a terrain chunk's cells a side: one draw call each
 
 void Uniform(const GlProgram& program, const char* name, const Vector3& value)
 {
@@ -87,7 +88,7 @@ bool Renderer::Create(std::string& error)
 void Renderer::Release()
 {
     for (auto& terrain : terrains_)
-        terrain->mesh.Release();
+        terrain->Release();
     terrains_.clear();
     meshes_.Release();
     textures_.Release();
@@ -290,9 +291,13 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
         entry->owner = Ref<TerrainCollider>(terrain);
     }
     const int lod = TerrainMesh::StepOf(data.resolution, data.detail.heightmapMaximumLOD);
-    if (!entry->mesh.uploaded() || entry->revision != data.revision || entry->heightCount != data.heights.size() ||
+    if (entry->chunks.empty() || entry->revision != data.revision || entry->heightCount != data.heights.size() ||
         entry->lod != lod) {
-        entry->mesh.Upload(TerrainMesh::Build(data, data.detail.heightmapMaximumLOD));
+        entry->Release();
+        for (const MeshData& chunk : TerrainMesh::BuildChunks(data, data.detail.heightmapMaximumLOD, kTerrainChunkCells)) {
+            entry->chunks.emplace_back();
+            entry->chunks.back().Upload(chunk);
+        }
         entry->lod = lod;
         entry->revision = data.revision;
         entry->heightCount = data.heights.size();
@@ -300,7 +305,10 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
     }
     // The object's position is the grid's origin corner.
     const Matrix4 model = WorldMatrix(transform);
-    PushItem(entry->mesh, textures_.white(), model, glm::vec4(1.0f), true);
+    for (const GpuMesh& chunk : entry->chunks) {
+        if (Visible(chunk, model))
+            PushItem(chunk, textures_.white(), model, glm::vec4(1.0f), true);
+    }
     AddTrees(engine, *entry, data, transform);
 }
 
@@ -491,7 +499,7 @@ void Renderer::DropLostTerrains()
 {
     for (std::size_t i = terrains_.size(); i-- > 0;) {
         if (!terrainSeen_[i]) {
-            terrains_[i]->mesh.Release();
+            terrains_[i]->Release();
             terrains_.erase(terrains_.begin() + static_cast<std::ptrdiff_t>(i));
         }
     }

@@ -16,7 +16,7 @@
 // the finished world image before the window's widgets are drawn on top.
 //
 // Terrains follow their TerrainDetail: no trees beyond treeDistance, and a grid of every
-// 2^heightmapMaximumLOD-th sample.
+// 2^heightmapMaximumLOD-th sample, in chunks of 32 x 32 cells culled like any mesh.
 //
 // Particles take their colour from a MeshRenderer on the same object (its mesh is then not drawn),
 // else a soft dust colour; they fade out over their lifetime.
@@ -103,7 +103,13 @@ private:
         std::uint64_t revision = 0;
         std::size_t heightCount = 0;
         int lod = 0;
-        GpuMesh mesh;
+        std::vector<GpuMesh> chunks;  // TerrainMesh::BuildChunks, each culled on its own
+        void Release()
+        {
+            for (GpuMesh& chunk : chunks)
+                chunk.Release();
+            chunks.clear();
+        }
         Vector3 size{0.0f};  // the terrain's size() at `revision`, which tree places scale by
     };
     struct ViewState {

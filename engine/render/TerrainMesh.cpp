@@ -36,22 +36,49 @@ MeshData TerrainMesh::Build(const TerrainData& data, int maximumLod)
     MeshData mesh;
     if (!data.IsValid())
         return mesh;
+    const int step = StepOf(data.resolution, maximumLod);
+    const int cells = CellsPerSide(data.resolution, step);
+    const auto [low, high] = std::minmax_element(data.heights.begin(), data.heights.end());
+    AddCells(data, step, {0, cells, 0, cells, *low, *high}, mesh);
+    return mesh;
+}
+
+std::vector<MeshData> TerrainMesh::BuildChunks(const TerrainData& data, int maximumLod, int chunkCells)
+{
+    std::vector<MeshData> chunks;
+    if (!data.IsValid() || chunkCells < 1)
+        return chunks;
+    const int step = StepOf(data.resolution, maximumLod);
+    const int cells = CellsPerSide(data.resolution, step);
+    const auto [low, high] = std::minmax_element(data.heights.begin(), data.heights.end());
+    for (int z = 0; z < cells; z += chunkCells) {
+        for (int x = 0; x < cells; x += chunkCells) {
+            chunks.emplace_back();
+            AddCells(data, step, {x, std::min(x + chunkCells, cells), z, std::min(z + chunkCells, cells), *low, *high},
+                     chunks.back());
+        }
+    }
+    return chunks;
+}
+
+void TerrainMesh::AddCells(const TerrainData& data, int step, CellRange range, MeshData& mesh)
+{
     const int n = data.resolution;
-    const int step = StepOf(n, maximumLod);
-    const auto [lowIt, highIt] = std::minmax_element(data.heights.begin(), data.heights.end());
-    const float low = *lowIt;
-    const float high = *highIt;
+    const float low = range.low;
+    const float high = range.high;
     const float dx = data.width / static_cast<float>(n - 1);
     const float dz = data.length / static_cast<float>(n - 1);
     auto at = [&](int x, int z) {
         return Vector3(static_cast<float>(x) * dx, data.GetHeight(x, z), static_cast<float>(z) * dz);
     };
-    const int cells = (n - 2) / step + 1;
-    mesh.vertices.reserve(static_cast<std::size_t>(cells * cells * 6));
-    mesh.indices.reserve(mesh.vertices.capacity());
-    for (int z = 0; z + 1 < n; z += step) {
+    const auto count = static_cast<std::size_t>((range.x1 - range.x0) * (range.z1 - range.z0) * 6);
+    mesh.vertices.reserve(mesh.vertices.size() + count);
+    mesh.indices.reserve(mesh.indices.size() + count);
+    for (int cz = range.z0; cz < range.z1; ++cz) {
+        const int z = cz * step;
         const int z1 = std::min(z + step, n - 1);
-        for (int x = 0; x + 1 < n; x += step) {
+        for (int cx = range.x0; cx < range.x1; ++cx) {
+            const int x = cx * step;
             const int x1 = std::min(x + step, n - 1);
             // Split along the diagonal from (x1, z) to (x, z1), as the collider does.
             const float variation = CellNoise(x, z);
@@ -59,7 +86,12 @@ MeshData TerrainMesh::Build(const TerrainData& data, int maximumLod)
             AddTriangle(mesh, at(x1, z), at(x, z1), at(x1, z1), low, high, variation);
         }
     }
-    return mesh;
+}
+
+int TerrainMesh::CellsPerSide(int resolution, int step)
+{
+    // The last cell is narrower when the step does not divide the grid.
+    return (resolution - 2) / step + 1;
 }
 
 int TerrainMesh::StepOf(int resolution, int maximumLod)

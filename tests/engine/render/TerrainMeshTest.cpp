@@ -1,8 +1,12 @@
 // The terrain's drawn grid at coarser levels of detail: how many cells it keeps, and that the
-// coarse grid still reaches the far edges and stands on the grid's own samples.
+// coarse grid still reaches the far edges and stands on the grid's own samples; and the chunks the
+// renderer culls one by one, which together must be exactly that grid.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "engine/physics/TerrainData.h"
 #include "engine/render/TerrainMesh.h"
@@ -42,5 +46,55 @@ INSTANTIATE_TEST_SUITE_P(Levels, TerrainMeshLodTest,
                                            LodCase{9, 3, 2}, LodCase{5, 4, 2},
                                            // a grid the step does not divide: the last cell is narrower
                                            LodCase{8, 1, 4}, LodCase{2, 1, 1}));
+
+struct ChunkCase {
+    int resolution;
+    int maximumLod;
+    int chunkCells;
+    std::size_t chunks;
+};
+
+class TerrainChunkTest : public ::testing::TestWithParam<ChunkCase> {};
+
+TEST_P(TerrainChunkTest, ChunksHoldExactlyTheWholeGridsTrianglesAndNoMoreThanTheirCells)
+{
+    const ChunkCase& c = GetParam();
+    const float size = 64.0f;
+    const auto data = engine::TerrainData::FromFunction(c.resolution, size, size, [](float x, float z) {
+        return 3.0f * std::sin(0.3f * x) + 0.1f * z;
+    });
+    const engine::MeshData whole = engine::TerrainMesh::Build(data, c.maximumLod);
+    const std::vector<engine::MeshData> chunks = engine::TerrainMesh::BuildChunks(data, c.maximumLod, c.chunkCells);
+    ASSERT_EQ(chunks.size(), c.chunks);
+    using Corner = std::tuple<float, float, float, float, float, float>;  // position and colour
+    std::vector<Corner> fromChunks;
+    const float cell = size / static_cast<float>(c.resolution - 1) *
+                       static_cast<float>(engine::TerrainMesh::StepOf(c.resolution, c.maximumLod));
+    for (const engine::MeshData& chunk : chunks) {
+        ASSERT_FALSE(chunk.empty());
+        float lowX = size, highX = 0.0f, lowZ = size, highZ = 0.0f;
+        for (const engine::MeshVertex& v : chunk.vertices) {
+            fromChunks.emplace_back(v.position.x, v.position.y, v.position.z, v.color.r, v.color.g, v.color.b);
+            lowX = std::min(lowX, v.position.x);
+            highX = std::max(highX, v.position.x);
+            lowZ = std::min(lowZ, v.position.z);
+            highZ = std::max(highZ, v.position.z);
+        }
+        EXPECT_LE(highX - lowX, cell * static_cast<float>(c.chunkCells) + 1e-3f);
+        EXPECT_LE(highZ - lowZ, cell * static_cast<float>(c.chunkCells) + 1e-3f);
+    }
+    std::vector<Corner> fromWhole;
+    for (const engine::MeshVertex& v : whole.vertices)
+        fromWhole.emplace_back(v.position.x, v.position.y, v.position.z, v.color.r, v.color.g, v.color.b);
+    std::sort(fromChunks.begin(), fromChunks.end());
+    std::sort(fromWhole.begin(), fromWhole.end());
+    EXPECT_EQ(fromChunks, fromWhole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TerrainChunkTest,
+                         ::testing::Values(ChunkCase{65, 0, 32, 4}, ChunkCase{65, 0, 20, 16},  // 64 cells: 20+20+20+4
+                                           ChunkCase{65, 1, 32, 1}, ChunkCase{9, 0, 32, 1},
+                                           // a grid the step does not divide: 4 cells, the last narrower
+                                           ChunkCase{8, 1, 3, 4}, ChunkCase{2, 0, 32, 1}));
 
 }  // namespace
