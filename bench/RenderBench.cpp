@@ -1,4 +1,5 @@
-// The renderer on the Playground at 1280 x 720: frames per second of the whole drawn frame (one
+// The renderer at 1280 x 720 on the Playground, and on level 0 (the Gameplay scene over the 1 km
+// Environment terrain, its briefing on screen): frames per second of the whole drawn frame (one
 // game frame, the world drawn, buffers swapped, vsync off), draw calls, the renderer's own CPU time
 // (scene walk, culling, batching; GL driver time excluded) and heap allocations per steady frame.
 // Needs a display; for the software-GL figures run it under Xvfb:
@@ -22,7 +23,7 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 
-void PlaygroundFrame(benchmark::State& state)
+void SceneFrame(benchmark::State& state, const char* scene)
 {
     Window window;
     std::string error;
@@ -38,14 +39,14 @@ void PlaygroundFrame(benchmark::State& state)
     }
     {
         RunOptions options;
-        options.scene = "Playground";
+        options.scene = scene;
         options.seed = 3;
         options.contentRoot = QM_SOURCE_CONTENT;
         options.dataDir = "/tmp/quillmoss-bench-render";
         std::FILE* log = std::tmpfile();
         GameSession session;
         if (!session.Start(options, log, stderr)) {
-            state.SkipWithError("the Playground did not load");
+            state.SkipWithError((std::string(scene) + " did not load").c_str());
             return;
         }
         engine::Engine& engine = session.engine;
@@ -97,6 +98,7 @@ void PlaygroundFrame(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(PlaygroundFrame)->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK_CAPTURE(SceneFrame, Playground, "Playground")->Unit(benchmark::kMillisecond)->MinTime(5.0);
+BENCHMARK_CAPTURE(SceneFrame, Level0, "Gameplay")->Unit(benchmark::kMillisecond)->MinTime(5.0);
 
 BENCHMARK_MAIN();
