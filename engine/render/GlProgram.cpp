@@ -4,7 +4,7 @@
 
 namespace engine {
 
-bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, std::string& error)
+bool GlProgram::Build(Source vertexSource, Source fragmentSource, std::string& error)
 {
     const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
     const GLuint fragment = vertex ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
@@ -39,10 +39,10 @@ void GlProgram::Release()
     id_ = 0;
 }
 
-GLuint GlProgram::Compile(GLenum stage, const char* source, std::string& error)
+GLuint GlProgram::Compile(GLenum stage, Source source, std::string& error)
 {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(source.size()), source.begin(), nullptr);
     glCompileShader(shader);
     GLint compiled = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);

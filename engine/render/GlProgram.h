@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <initializer_list>
 #include <string>
 
 namespace engine {
@@ -13,8 +14,11 @@ public:
     GLuint id() const { return id_; }
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
+    // Each stage's source as parts joined in order (a version line, shared pieces, its main).
+    using Source = std::initializer_list<const char*>;
+
     // False with the compiler's or linker's message in `error`.
-    bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
+    bool Build(Source vertexSource, Source fragmentSource, std::string& error);
     void Release();
 
     GlProgram() = default;
@@ -22,7 +26,7 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
 private:
-    static GLuint Compile(GLenum stage, const char* source, std::string& error);
+    static GLuint Compile(GLenum stage, Source source, std::string& error);
 
     GLuint id_ = 0;
 };

@@ -69,7 +69,7 @@ constexpr int kMaxBlurSamples = 32;
 
 bool PostEffects::Create(std::string& error)
 {
-    if (!grading_.Build(kPostVertex, kGradingFragment, error) || !blur_.Build(kPostVertex, kBlurFragment, error))
+    if (!grading_.Build({kPostVertex}, {kGradingFragment}, error) || !blur_.Build({kPostVertex}, {kBlurFragment}, error))
         return false;
     glGenVertexArrays(1, &vao_);
     passes_.reserve(8);

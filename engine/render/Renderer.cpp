@@ -52,11 +52,13 @@ T* FirstActive(Engine& engine)
 
 bool Renderer::Create(std::string& error)
 {
-    if (!lit_.Build(ShaderSources::kLitVertex, ShaderSources::kLitFragment, error) ||
-        !vertexLit_.Build(ShaderSources::kVertexLitVertex, ShaderSources::kVertexLitFragment, error) ||
-        !shadow_.Build(ShaderSources::kShadowVertex, ShaderSources::kShadowFragment, error) ||
-        !sky_.Build(ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, error) ||
-        !unlit_.Build(ShaderSources::kUnlitVertex, ShaderSources::kUnlitFragment, error) ||
+    using namespace ShaderSources;
+    if (!lit_.Build({kVersion, kLitInputs, kLitVertex}, {kVersion, kLight, kEncode, kLitFragment}, error) ||
+        !vertexLit_.Build({kVersion, kLitInputs, kLight, kEncode, kVertexLitVertex}, {kVersion, kVertexLitFragment},
+                          error) ||
+        !shadow_.Build({kShadowVertex}, {kShadowFragment}, error) ||
+        !sky_.Build({kSkyVertex}, {kVersion, kEncode, kSkyFragment}, error) ||
+        !unlit_.Build({kUnlitVertex}, {kVersion, kEncode, kUnlitFragment}, error) ||
         !post_.Create(error))
         return false;
     shadowMapReady_ = shadowMaps_[0].Create() && shadowMaps_[1].Create();

@@ -1,12 +1,22 @@
 #pragma once
 // GLSL 3.30 sources of the renderer's programs. Colours are linear; each program writes sRGB-ish
-// output through the same gamma so the sky, the lit world and the ribbons match.
+// output through the same gamma (kEncode) so the sky, the lit world and the ribbons match.
+// A program is built from parts, in order (GlProgram::Build): kVersion, the shared pieces it
+// needs, then its own main.
 
 namespace engine::ShaderSources {
 
-// Lit meshes (instanced), worked out per pixel: sun with a PCF shadow lookup, ambient light from
-// the sky, distance fog, and a sun glint (water). Used for textured batches and water.
-inline constexpr const char* kLitVertex = R"(#version 330 core
+inline constexpr const char* kVersion = "#version 330 core\n";
+
+inline constexpr const char* kEncode = R"(
+// Linear to display: x^(1/2.2) within 1/100 from a square root and a blend, far cheaper than pow
+// in software GL, where the fragment shaders are the frame's whole cost.
+vec3 Encode(vec3 c) { c = max(c, vec3(0.0)); return 1.1545 * sqrt(c) - 0.1545 * c; }
+)";
+
+// What both lit programs' vertex shaders read: the mesh's vertex, the instance's placement and
+// colour, the view and the sun's box.
+inline constexpr const char* kLitInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
@@ -15,6 +25,23 @@ layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+)";
+
+// The light both lit programs work out (per pixel in kLit, per vertex in kVertexLit).
+inline constexpr const char* kLight = R"(
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+)";
+
+// Lit meshes (instanced), worked out per pixel: sun with a PCF shadow lookup, ambient light from
+// the sky, distance fog, and a sun glint (water). Used for textured batches and water.
+// Parts: kVersion, kLitInputs, kLitVertex | kVersion, kLight, kEncode, kLitFragment.
+inline constexpr const char* kLitVertex = R"(
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -32,7 +59,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
+inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -42,18 +69,8 @@ uniform sampler2D uTexture;
 uniform float uTextured;  // 0: the batch has no texture and the (white) lookup is skipped
 uniform sampler2DShadow uShadow;
 uniform float uShadowOn;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
 uniform float uSpecular;
 out vec4 fragColor;
-// Linear to display: x^(1/2.2) within 1/100 from a square root and a blend, far cheaper than pow
-// in software GL, where the fragment shaders are the frame's whole cost.
-vec3 Encode(vec3 c) { c = max(c, vec3(0.0)); return 1.1545 * sqrt(c) - 0.1545 * c; }
 float Shadow(vec3 n) {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -85,27 +102,13 @@ void main() {
 // per vertex. Faces are flat-shaded, so the sun and ambient terms are the same at every point of a
 // face anyway; fog follows the distance at the corners. The fragment shader only looks the shadow
 // up and blends between the face's shadowed and sunlit colours, which software GL runs far faster.
-inline constexpr const char* kVertexLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aColor;
-layout(location = 4) in mat4 iModel;
-layout(location = 8) in vec4 iColor;
-uniform mat4 uViewProj;
-uniform mat4 uLightViewProj;
-uniform vec3 uToSun;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform vec3 uGroundAmbient;
-uniform vec3 uCameraPosition;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
+// Parts: kVersion, kLitInputs, kLight, kEncode, kVertexLitVertex | kVersion, kVertexLitFragment.
+inline constexpr const char* kVertexLitVertex = R"(
 uniform float uShadowOn;
 out vec3 vShaded;
 out vec3 vSunlit;
 out float vAlpha;
 out vec4 vLight;
-vec3 Encode(vec3 c) { c = max(c, vec3(0.0)); return 1.1545 * sqrt(c) - 0.1545 * c; }
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(iModel) * aNormal);
@@ -127,7 +130,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kVertexLitFragment = R"(#version 330 core
+inline constexpr const char* kVertexLitFragment = R"(
 in vec3 vShaded;
 in vec3 vSunlit;
 in float vAlpha;
@@ -163,7 +166,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSkyFragment = R"(#version 330 core
+// Parts: kVersion, kEncode, kSkyFragment.
+inline constexpr const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProj;
 uniform vec3 uCameraPosition;
@@ -173,9 +177,6 @@ uniform vec3 uFogColor;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 out vec4 fragColor;
-// Linear to display: x^(1/2.2) within 1/100 from a square root and a blend, far cheaper than pow
-// in software GL, where the fragment shaders are the frame's whole cost.
-vec3 Encode(vec3 c) { c = max(c, vec3(0.0)); return 1.1545 * sqrt(c) - 0.1545 * c; }
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 ray = normalize(far.xyz / far.w - uCameraPosition);
@@ -205,7 +206,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUnlitFragment = R"(#version 330 core
+// Parts: kVersion, kEncode, kUnlitFragment.
+inline constexpr const char* kUnlitFragment = R"(
 in vec3 vWorld;
 in vec4 vColor;
 in vec2 vUv;
@@ -215,9 +217,6 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 uniform float uRound;
 out vec4 fragColor;
-// Linear to display: x^(1/2.2) within 1/100 from a square root and a blend, far cheaper than pow
-// in software GL, where the fragment shaders are the frame's whole cost.
-vec3 Encode(vec3 c) { c = max(c, vec3(0.0)); return 1.1545 * sqrt(c) - 0.1545 * c; }
 void main() {
     vec4 base = vColor * texture(uTexture, vUv);
     if (uRound > 0.5) {
