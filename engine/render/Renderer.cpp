@@ -124,7 +124,7 @@ void Renderer::Draw(Engine& engine, int width, int height, FrameStats& stats)
 void Renderer::Prepare(Engine& engine, int width, int height, FrameStats& stats)
 {
     const auto start = std::chrono::steady_clock::now();
-    Collect(engine, height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f);
+    Collect(engine, width, height);
     stats.renderCpuMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
     stats.instances = static_cast<int>(instances_.size());
 }
@@ -148,8 +148,10 @@ Matrix4 Renderer::WorldMatrix(const Transform& transform)
 
 // --- the CPU half ---
 
-void Renderer::Collect(Engine& engine, float aspect)
+void Renderer::Collect(Engine& engine, int width, int height)
 {
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    viewportHeight_ = height;
     items_.clear();
     batches_.clear();
     instances_.clear();
@@ -199,6 +201,7 @@ bool Renderer::FindCamera(Engine& engine, float aspect)
     view_.farClip = camera->farClipPlane;
     view_.viewProjection = view_.projection * view_.view;
     PlanesOf(view_.viewProjection, view_.planes);
+    view_.pixelsPerMetre = view_.projection[1][1] * 0.5f * static_cast<float>(std::max(viewportHeight_, 1));
     return true;
 }
 
@@ -295,11 +298,7 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
     const int lod = TerrainMesh::StepOf(data.resolution, data.detail.heightmapMaximumLOD);
     if (entry->chunks.empty() || entry->revision != data.revision || entry->heightCount != data.heights.size() ||
         entry->lod != lod) {
-        entry->Release();
-        for (const MeshData& chunk : TerrainMesh::BuildChunks(data, data.detail.heightmapMaximumLOD, kTerrainChunkCells)) {
-            entry->chunks.emplace_back();
-            entry->chunks.back().Upload(chunk);
-        }
+        UploadChunks(*entry, data);
         entry->lod = lod;
         entry->revision = data.revision;
         entry->heightCount = data.heights.size();
@@ -307,11 +306,45 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
     }
     // The object's position is the grid's origin corner.
     const Matrix4 model = WorldMatrix(transform);
-    for (const GpuMesh& chunk : entry->chunks) {
-        if (Visible(chunk, model))
-            PushItem(chunk, textures_.white(), model, glm::vec4(1.0f), true);
+    for (const TerrainChunk& chunk : entry->chunks) {
+        if (!Visible(chunk.levels[0], model))
+            continue;
+        // The coarsest level whose surface strays by at most heightmapPixelError on screen.
+        const Vector3 centre = Vector3(model * glm::vec4(chunk.levels[0].boundsCentre(), 1.0f));
+        const float distance = std::max(glm::distance(centre, view_.position) - chunk.levels[0].boundsRadius(), 1.0f);
+        int level = 0;
+        while (level + 1 < chunk.levelCount &&
+               chunk.error[level + 1] * view_.pixelsPerMetre / distance <= data.detail.heightmapPixelError)
+            ++level;
+        PushItem(chunk.levels[level], textures_.white(), model, glm::vec4(1.0f), true);
     }
     AddTrees(engine, *entry, data, transform);
+}
+
+void Renderer::UploadChunks(TerrainEntry& entry, const TerrainData& data)
+{
+    entry.Release();
+    const int lod = data.detail.heightmapMaximumLOD;
+    const int coarser = TerrainMesh::CoarserLevels(data.resolution, lod, kTerrainChunkCells);
+    std::vector<float> errors[TerrainChunk::kLevels];
+    float deepest = 0.0f;
+    for (int k = 0; k <= coarser; ++k) {
+        errors[k] = TerrainMesh::ChunkErrors(data, lod, kTerrainChunkCells, k);
+        for (float error : errors[k])
+            deepest = std::max(deepest, error);
+    }
+    // Skirts reach below the farthest a neighbour drawn coarser can stray, so no gap shows.
+    const float skirt = coarser > 0 ? deepest + 0.25f : 0.0f;
+    for (int k = 0; k <= coarser; ++k) {
+        const std::vector<MeshData> meshes = TerrainMesh::BuildChunks(data, lod, kTerrainChunkCells, k, skirt);
+        entry.chunks.resize(meshes.size());
+        for (std::size_t i = 0; i < meshes.size(); ++i) {
+            TerrainChunk& chunk = entry.chunks[i];
+            chunk.levels[k].Upload(meshes[i]);
+            chunk.error[k] = i < errors[k].size() ? errors[k][i] : 0.0f;
+            chunk.levelCount = k + 1;
+        }
+    }
 }
 
 void Renderer::AddTrees(Engine& engine, const TerrainEntry& entry, const TerrainData& data, const Transform& transform)

@@ -16,7 +16,9 @@
 // the finished world image before the window's widgets are drawn on top.
 //
 // Terrains follow their TerrainDetail: no trees beyond treeDistance, and a grid of every
-// 2^heightmapMaximumLOD-th sample, in chunks of 32 x 32 cells culled like any mesh.
+// 2^heightmapMaximumLOD-th sample, in chunks of 32 x 32 cells culled like any mesh; a chunk is
+// drawn up to four times coarser where its surface then strays by at most heightmapPixelError
+// pixels on screen.
 //
 // Particles take their colour from a MeshRenderer on the same object (its mesh is then not drawn),
 // else a soft dust colour; they fade out over their lifetime.
@@ -98,16 +100,25 @@ private:
         GLuint texture;
         bool round;  // particles: soft round sprites
     };
+    // A square of a terrain at up to three levels of detail (TerrainMesh::BuildChunks).
+    struct TerrainChunk {
+        static constexpr int kLevels = 3;
+        GpuMesh levels[kLevels];
+        float error[kLevels] = {};  // metres each level's surface strays from the full grid at most
+        int levelCount = 0;
+    };
     struct TerrainEntry {
         Ref<TerrainCollider> owner;
         std::uint64_t revision = 0;
         std::size_t heightCount = 0;
         int lod = 0;
-        std::vector<GpuMesh> chunks;  // TerrainMesh::BuildChunks, each culled on its own
+        std::vector<TerrainChunk> chunks;  // each culled on its own, its level chosen by distance
         void Release()
         {
-            for (GpuMesh& chunk : chunks)
-                chunk.Release();
+            for (TerrainChunk& chunk : chunks) {
+                for (GpuMesh& level : chunk.levels)
+                    level.Release();
+            }
             chunks.clear();
         }
         Vector3 size{0.0f};  // the terrain's size() at `revision`, which tree places scale by
@@ -119,6 +130,7 @@ private:
         Vector3 position{0.0f};
         Vector3 forward{0.0f, 0.0f, 1.0f};
         float farClip = 1000.0f;
+        float pixelsPerMetre = 1.0f;  // screen pixels a metre across covers at 1 m distance
         glm::vec4 planes[6];
     };
     // The box the sun's depth map covers, and which of the two maps holds what.
@@ -140,13 +152,14 @@ private:
     };
 
     // --- the CPU half ---
-    void Collect(Engine& engine, float aspect);
+    void Collect(Engine& engine, int width, int height);
     bool FindCamera(Engine& engine, float aspect);
     void ReadAir(Engine& engine);
     void Walk(Engine& engine, GameObject& object);
     void AddMesh(Engine& engine, const MeshRenderer& renderer, const Transform& transform);
     void AddTerrain(Engine& engine, TerrainCollider& terrain, const Transform& transform);
     // The terrain's trees, each drawn with the model of its prototype.
+    void UploadChunks(TerrainEntry& entry, const TerrainData& data);
     void AddTrees(Engine& engine, const TerrainEntry& entry, const TerrainData& data, const Transform& transform);
     void AddWater(Engine& engine, const Water& water, const Transform& transform);
     void AddLine(Engine& engine, const LineRenderer& line, const Transform& transform);
@@ -194,6 +207,7 @@ private:
 
     std::unique_ptr<RenderSettings> defaultAir_;  // used when a scene has no RenderSettings
     ViewState view_;
+    int viewportHeight_ = 1;  // pixels, for the terrain's level of detail
     SunView sun_;
     Air air_{};
     bool haveCamera_ = false;

@@ -29,6 +29,18 @@ void AddTriangle(MeshData& mesh, Vector3 a, Vector3 b, Vector3 c, float low, flo
         mesh.indices.push_back(base + i);
 }
 
+// A wall `depth` metres deep under the edge a-b, both sides, lit as level ground.
+void AddSkirt(MeshData& mesh, Vector3 a, Vector3 b, float depth, Vector3 colour)
+{
+    const Vector3 down(0.0f, depth, 0.0f);
+    const Vector3 corners[4] = {a, b, b - down, a - down};
+    const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
+    for (const Vector3& p : corners)
+        mesh.vertices.push_back({p, Vector3(0.0f, 1.0f, 0.0f), colour, Vector2(p.x, p.z) * 0.25f});
+    for (std::uint32_t index : {0u, 1u, 2u, 0u, 2u, 3u, 0u, 2u, 1u, 0u, 3u, 2u})
+        mesh.indices.push_back(base + index);
+}
+
 }  // namespace
 
 MeshData TerrainMesh::Build(const TerrainData& data, int maximumLod)
@@ -43,22 +55,60 @@ MeshData TerrainMesh::Build(const TerrainData& data, int maximumLod)
     return mesh;
 }
 
-std::vector<MeshData> TerrainMesh::BuildChunks(const TerrainData& data, int maximumLod, int chunkCells)
+std::vector<MeshData> TerrainMesh::BuildChunks(const TerrainData& data, int maximumLod, int chunkCells, int coarser,
+                                               float skirt)
 {
     std::vector<MeshData> chunks;
-    if (!data.IsValid() || chunkCells < 1)
+    if (!data.IsValid() || chunkCells < 1 || coarser < 0 || coarser > CoarserLevels(data.resolution, maximumLod, chunkCells))
         return chunks;
-    const int step = StepOf(data.resolution, maximumLod);
+    const int step = StepOf(data.resolution, maximumLod) << coarser;
+    const int perChunk = chunkCells >> coarser;
     const int cells = CellsPerSide(data.resolution, step);
     const auto [low, high] = std::minmax_element(data.heights.begin(), data.heights.end());
-    for (int z = 0; z < cells; z += chunkCells) {
-        for (int x = 0; x < cells; x += chunkCells) {
+    for (int z = 0; z < cells; z += perChunk) {
+        for (int x = 0; x < cells; x += perChunk) {
+            const CellRange range{x, std::min(x + perChunk, cells), z, std::min(z + perChunk, cells), *low, *high};
             chunks.emplace_back();
-            AddCells(data, step, {x, std::min(x + chunkCells, cells), z, std::min(z + chunkCells, cells), *low, *high},
-                     chunks.back());
+            AddCells(data, step, range, chunks.back());
+            if (skirt > 0.0f)
+                AddBorder(data, step, range, skirt, chunks.back());
         }
     }
     return chunks;
+}
+
+std::vector<float> TerrainMesh::ChunkErrors(const TerrainData& data, int maximumLod, int chunkCells, int coarser)
+{
+    std::vector<float> errors;
+    if (!data.IsValid() || chunkCells < 1 || coarser < 0 || coarser > CoarserLevels(data.resolution, maximumLod, chunkCells))
+        return errors;
+    const int fine = StepOf(data.resolution, maximumLod);
+    const int step = fine << coarser;
+    const int span = chunkCells * fine;  // samples a chunk spans
+    const int last = data.resolution - 1;
+    for (int z0 = 0; z0 < last; z0 += span) {
+        for (int x0 = 0; x0 < last; x0 += span) {
+            float error = 0.0f;
+            for (int z = z0; z <= std::min(z0 + span, last); z += fine) {
+                for (int x = x0; x <= std::min(x0 + span, last); x += fine)
+                    error = std::max(error, std::abs(data.GetHeight(x, z) - SurfaceHeight(data, step, x, z)));
+            }
+            errors.push_back(error);
+        }
+    }
+    return errors;
+}
+
+int TerrainMesh::CoarserLevels(int resolution, int maximumLod, int chunkCells)
+{
+    // A coarser level keeps the chunks' areas only if its cells tile the grid and the chunk whole.
+    constexpr int kMost = 2;
+    const int fine = StepOf(resolution, maximumLod);
+    int levels = 0;
+    while (levels < kMost && (resolution - 1) % (fine << (levels + 1)) == 0 && chunkCells % (1 << (levels + 1)) == 0 &&
+           (resolution - 1) / (fine << (levels + 1)) >= 2)
+        ++levels;
+    return levels;
 }
 
 void TerrainMesh::AddCells(const TerrainData& data, int step, CellRange range, MeshData& mesh)
@@ -86,6 +136,51 @@ void TerrainMesh::AddCells(const TerrainData& data, int step, CellRange range, M
             AddTriangle(mesh, at(x1, z), at(x, z1), at(x1, z1), low, high, variation);
         }
     }
+}
+
+void TerrainMesh::AddBorder(const TerrainData& data, int step, CellRange range, float depth, MeshData& mesh)
+{
+    const int n = data.resolution;
+    const float dx = data.width / static_cast<float>(n - 1);
+    const float dz = data.length / static_cast<float>(n - 1);
+    auto at = [&](int x, int z) {
+        return Vector3(static_cast<float>(x) * dx, data.GetHeight(x, z), static_cast<float>(z) * dz);
+    };
+    auto sample = [&](int cell) { return std::min(cell * step, n - 1); };
+    auto wall = [&](int x0, int z0, int x1, int z1) {
+        const Vector3 a = at(x0, z0);
+        const Vector3 b = at(x1, z1);
+        const Vector3 colour = GroundColor(0.5f * (a.y + b.y), range.low, range.high, 1.0f, 0.5f);
+        AddSkirt(mesh, a, b, depth, colour);
+    };
+    for (int cx = range.x0; cx < range.x1; ++cx) {
+        wall(sample(cx), sample(range.z0), sample(cx + 1), sample(range.z0));
+        wall(sample(cx), sample(range.z1), sample(cx + 1), sample(range.z1));
+    }
+    for (int cz = range.z0; cz < range.z1; ++cz) {
+        wall(sample(range.x0), sample(cz), sample(range.x0), sample(cz + 1));
+        wall(sample(range.x1), sample(cz), sample(range.x1), sample(cz + 1));
+    }
+}
+
+float TerrainMesh::SurfaceHeight(const TerrainData& data, int step, int x, int z)
+{
+    // The drawn surface of the grid at `step` over sample (x, z): its cell's two triangles, split
+    // along the diagonal from (x1, z0) to (x0, z1) as AddCells builds them.
+    const int last = data.resolution - 1;
+    const int x0 = std::min(x / step * step, last - 1);
+    const int z0 = std::min(z / step * step, last - 1);
+    const int x1 = std::min(x0 + step, last);
+    const int z1 = std::min(z0 + step, last);
+    const float u = static_cast<float>(x - x0) / static_cast<float>(x1 - x0);
+    const float v = static_cast<float>(z - z0) / static_cast<float>(z1 - z0);
+    const float a = data.GetHeight(x0, z0);
+    const float b = data.GetHeight(x0, z1);
+    const float c = data.GetHeight(x1, z0);
+    const float d = data.GetHeight(x1, z1);
+    if (u + v <= 1.0f)
+        return a + u * (c - a) + v * (b - a);
+    return d + (1.0f - u) * (b - d) + (1.0f - v) * (c - d);
 }
 
 int TerrainMesh::CellsPerSide(int resolution, int step)

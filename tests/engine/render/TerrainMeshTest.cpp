@@ -97,4 +97,84 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TerrainChunkTest,
                                            // a grid the step does not divide: 4 cells, the last narrower
                                            ChunkCase{8, 1, 3, 4}, ChunkCase{2, 0, 32, 1}));
 
+// Coarser levels of a chunk: which grids have them, the ground each coarse chunk covers, how far
+// its surface strays, and the skirt that hides the step between neighbours drawn at two levels.
+struct LevelCase {
+    int resolution;
+    int maximumLod;
+    int levels;
+};
+
+class TerrainLevelTest : public ::testing::TestWithParam<LevelCase> {};
+
+TEST_P(TerrainLevelTest, CoarserChunksCoverTheSameGroundAsTheFullOnes)
+{
+    const LevelCase& c = GetParam();
+    EXPECT_EQ(engine::TerrainMesh::CoarserLevels(c.resolution, c.maximumLod, 32), c.levels);
+    const auto data = engine::TerrainData::FromFunction(c.resolution, 96.0f, 96.0f, [](float x, float z) {
+        return 4.0f * std::sin(0.2f * x) * std::cos(0.15f * z);
+    });
+    const auto full = engine::TerrainMesh::BuildChunks(data, c.maximumLod, 32);
+    auto extent = [](const engine::MeshData& mesh) {
+        float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+        for (const engine::MeshVertex& v : mesh.vertices) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            z0 = std::min(z0, v.position.z);
+            z1 = std::max(z1, v.position.z);
+        }
+        return std::tuple(x0, x1, z0, z1);
+    };
+    for (int k = 1; k <= c.levels; ++k) {
+        const auto coarse = engine::TerrainMesh::BuildChunks(data, c.maximumLod, 32, k);
+        ASSERT_EQ(coarse.size(), full.size()) << "level " << k;
+        for (std::size_t i = 0; i < full.size(); ++i) {
+            EXPECT_EQ(extent(coarse[i]), extent(full[i])) << "level " << k << ", chunk " << i;
+            EXPECT_EQ(coarse[i].indices.size() << (2 * k), full[i].indices.size()) << "level " << k << ", chunk " << i;
+        }
+    }
+    EXPECT_TRUE(engine::TerrainMesh::BuildChunks(data, c.maximumLod, 32, c.levels + 1).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, TerrainLevelTest,
+                         ::testing::Values(LevelCase{65, 0, 2}, LevelCase{257, 1, 2}, LevelCase{9, 0, 2},
+                                           // too few cells for a second halving
+                                           LevelCase{5, 0, 1},
+                                           // cells that do not halve evenly: no coarser level
+                                           LevelCase{8, 0, 0}, LevelCase{66, 0, 0}));
+
+TEST(TerrainLevels, ErrorIsHowFarTheCoarseSurfaceMissesTheSkippedSamples)
+{
+    // A flat 64-cell grid (two chunks a side) with one spike 2 m tall on an odd sample of the
+    // first chunk: every coarser level skips it, so only that chunk strays, by the spike.
+    auto data = engine::TerrainData::FromFunction(65, 64.0f, 64.0f, [](float, float) { return 1.0f; });
+    data.heights[static_cast<std::size_t>(5 * 65 + 7)] = 3.0f;
+    EXPECT_EQ(engine::TerrainMesh::ChunkErrors(data, 0, 32, 0), std::vector<float>(4, 0.0f));
+    for (int k : {1, 2}) {
+        const std::vector<float> errors = engine::TerrainMesh::ChunkErrors(data, 0, 32, k);
+        ASSERT_EQ(errors.size(), 4u);
+        EXPECT_FLOAT_EQ(errors[0], 2.0f) << "level " << k;
+        EXPECT_EQ(std::vector<float>(errors.begin() + 1, errors.end()), std::vector<float>(3, 0.0f)) << "level " << k;
+    }
+}
+
+TEST(TerrainLevels, ASkirtHangsItsDepthBelowEveryBorderEdgeOfTheChunk)
+{
+    const auto data = engine::TerrainData::FromFunction(65, 64.0f, 64.0f, [](float x, float) { return 0.1f * x; });
+    const auto plain = engine::TerrainMesh::BuildChunks(data, 0, 32, 1);
+    const auto skirted = engine::TerrainMesh::BuildChunks(data, 0, 32, 1, 1.5f);
+    ASSERT_EQ(plain.size(), skirted.size());
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        // 16 cells a side at level 1: 64 border edges, each a wall of two triangles seen both ways.
+        EXPECT_EQ(skirted[i].indices.size(), plain[i].indices.size() + 64u * 12u);
+        float lowest = 1e9f;
+        float lowestGround = 1e9f;
+        for (const engine::MeshVertex& v : skirted[i].vertices)
+            lowest = std::min(lowest, v.position.y);
+        for (const engine::MeshVertex& v : plain[i].vertices)
+            lowestGround = std::min(lowestGround, v.position.y);
+        EXPECT_FLOAT_EQ(lowest, lowestGround - 1.5f);
+    }
+}
+
 }  // namespace
