@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include <glm/gtc/matrix_transform.hpp>
-
+// The engine's headers first: they set glm's configuration before glm is first included.
 #include "engine/physics/TerrainData.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/ModelReader.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/TerrainMesh.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace {
 
