@@ -47,6 +47,19 @@ INSTANTIATE_TEST_SUITE_P(Levels, TerrainMeshLodTest,
                                            // a grid the step does not divide: the last cell is narrower
                                            LodCase{8, 1, 4}, LodCase{2, 1, 1}));
 
+// The ground a mesh covers: lowest and highest x, then z, in metres.
+std::tuple<float, float, float, float> Extent(const engine::MeshData& mesh)
+{
+    float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+    for (const engine::MeshVertex& v : mesh.vertices) {
+        x0 = std::min(x0, v.position.x);
+        x1 = std::max(x1, v.position.x);
+        z0 = std::min(z0, v.position.z);
+        z1 = std::max(z1, v.position.z);
+    }
+    return {x0, x1, z0, z1};
+}
+
 struct ChunkCase {
     int resolution;
     int maximumLod;
@@ -72,14 +85,9 @@ TEST_P(TerrainChunkTest, ChunksHoldExactlyTheWholeGridsTrianglesAndNoMoreThanThe
                        static_cast<float>(engine::TerrainMesh::StepOf(c.resolution, c.maximumLod));
     for (const engine::MeshData& chunk : chunks) {
         ASSERT_FALSE(chunk.empty());
-        float lowX = size, highX = 0.0f, lowZ = size, highZ = 0.0f;
-        for (const engine::MeshVertex& v : chunk.vertices) {
+        for (const engine::MeshVertex& v : chunk.vertices)
             fromChunks.emplace_back(v.position.x, v.position.y, v.position.z, v.color.r, v.color.g, v.color.b);
-            lowX = std::min(lowX, v.position.x);
-            highX = std::max(highX, v.position.x);
-            lowZ = std::min(lowZ, v.position.z);
-            highZ = std::max(highZ, v.position.z);
-        }
+        const auto [lowX, highX, lowZ, highZ] = Extent(chunk);
         EXPECT_LE(highX - lowX, cell * static_cast<float>(c.chunkCells) + 1e-3f);
         EXPECT_LE(highZ - lowZ, cell * static_cast<float>(c.chunkCells) + 1e-3f);
     }
@@ -115,21 +123,11 @@ TEST_P(TerrainLevelTest, CoarserChunksCoverTheSameGroundAsTheFullOnes)
         return 4.0f * std::sin(0.2f * x) * std::cos(0.15f * z);
     });
     const auto full = engine::TerrainMesh::BuildChunks(data, c.maximumLod, 32);
-    auto extent = [](const engine::MeshData& mesh) {
-        float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
-        for (const engine::MeshVertex& v : mesh.vertices) {
-            x0 = std::min(x0, v.position.x);
-            x1 = std::max(x1, v.position.x);
-            z0 = std::min(z0, v.position.z);
-            z1 = std::max(z1, v.position.z);
-        }
-        return std::tuple(x0, x1, z0, z1);
-    };
     for (int k = 1; k <= c.levels; ++k) {
         const auto coarse = engine::TerrainMesh::BuildChunks(data, c.maximumLod, 32, k);
         ASSERT_EQ(coarse.size(), full.size()) << "level " << k;
         for (std::size_t i = 0; i < full.size(); ++i) {
-            EXPECT_EQ(extent(coarse[i]), extent(full[i])) << "level " << k << ", chunk " << i;
+            EXPECT_EQ(Extent(coarse[i]), Extent(full[i])) << "level " << k << ", chunk " << i;
             EXPECT_EQ(coarse[i].indices.size() << (2 * k), full[i].indices.size()) << "level " << k << ", chunk " << i;
         }
     }
