@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -198,6 +199,60 @@ TEST_F(Screenshots, BoxesShadowTheGroundFromTheFirstFrameOn)
         EXPECT_GE(picture.Share(0.53, 0.57, 0.60, 0.59, ShadedGrass), 0.9) << "behind the right box, at " << seconds << " s";
         EXPECT_EQ(picture.Share(0.10, 0.57, 0.20, 0.59, ShadedGrass), 0.0) << "open ground, at " << seconds << " s";
     }
+}
+
+// A 2 km field of low rolling hills, looked across from 70 m up: near chunks are drawn in full,
+// far ones coarser, and where two levels meet the skirts must close the seam. Through a seam the
+// blue sky would show below the ridge line.
+TEST_F(Screenshots, TerrainChunksAtDifferentLevelsMeetWithoutSeams)
+{
+    const fs::path content = folder / "hills";
+    fs::create_directories(content / "scenes");
+    constexpr int kResolution = 257;
+    constexpr double kSize = 2048.0;
+    nlohmann::json heights = nlohmann::json::array();
+    for (int gz = 0; gz < kResolution; ++gz) {
+        for (int gx = 0; gx < kResolution; ++gx) {
+            const double x = gx * kSize / (kResolution - 1);
+            const double z = gz * kSize / (kResolution - 1);
+            heights.push_back(30.0 * std::sin(x * 0.004) * std::cos(z * 0.003) + 3.0 * std::sin(x * 0.07 + z * 0.05) +
+                              2.0 * std::sin(x * 0.13 - z * 0.11));
+        }
+    }
+    const nlohmann::json sky = {0.05, 0.08, 0.6};
+    nlohmann::json scene = {{"objects", nlohmann::json::array()}};
+    scene["objects"].push_back({{"name", "Air"},
+                                {"components", {{{"type", "RenderSettings"},
+                                                 {"fields", {{"skyTopColor", sky}, {"skyHorizonColor", sky}, {"fogColor", sky},
+                                                             {"fogStart", 5000}, {"fogEnd", 6000}}}}}}});
+    scene["objects"].push_back({{"name", "Sun"},
+                                {"transform", {{"position", {0, 50, 0}}, {"rotation", {50, -30, 0}}}},
+                                {"components", {{{"type", "Light"}, {"fields", {{"shadows", true}}}}}}});
+    scene["objects"].push_back(
+        {{"name", "Main Camera"},
+         {"transform", {{"position", {0, 70, -950}}, {"rotation", {6, 0, 0}}}},
+         {"components", {{{"type", "Camera"}, {"fields", {{"fieldOfView", 60}, {"farClipPlane", 3000}}}}, {{"type", "CameraBrain"}}}}});
+    scene["objects"].push_back(
+        {{"name", "Hills"},
+         {"transform", {{"position", {-kSize / 2, 0, -kSize / 2}}}},
+         {"components", {{{"type", "TerrainCollider"},
+                          {"fields", {{"terrainData", {{"resolution", kResolution}, {"size", {kSize, kSize}}, {"heights", heights}}}}}}}}});
+    std::ofstream(content / "scenes" / "Hills.scene.json") << scene.dump();
+
+    const Picture picture = Shot(content.string(), "Hills", 0.01);
+    auto blue = [&](int x, int y) {
+        const Rgb c = picture.At(x, y);
+        return c.b > c.g + 60 && c.b > c.r + 60;
+    };
+    int seams = 0;
+    for (int x = 0; x < picture.width; ++x) {
+        int y = 0;
+        while (y < picture.height && blue(x, y))
+            ++y;
+        for (y += 2; y < picture.height; ++y)
+            seams += blue(x, y) ? 1 : 0;
+    }
+    EXPECT_EQ(seams, 0) << "sky pixels below the ridge line";
 }
 
 // An in-house placement shows the promoted app's picture from the cache: a cached descriptor (kind
