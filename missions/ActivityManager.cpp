@@ -1,5 +1,8 @@
 #include "missions/ActivityManager.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/GameManager.h"
 #include "engine/core/Engine.h"
 #include "engine/registry/TypeBuilder.h"
@@ -21,7 +24,7 @@ void ActivityManager::NextActivity()
         if (Kest::Activity* activity = row.m_Activity.get())
             activity->gameObject().SetActive(false);
     }
-    const int level = engine().preferences().GetInt(SaveKeys::Activity);
+    const int level = PlayableLevel();
     for (const ActivityData& row : Activity) {
         Kest::Activity* activity = row.m_Activity.get();
         if (row.LevelIndex != level || !activity)
@@ -72,6 +75,23 @@ void ActivityManager::Awake()
         return;
     if (GameManager* manager = GameManager::Instance(engine()))
         manager->m_InitAllBehavior.Add(GameManager::m_InitAll::To<&ActivityManager::Init>(this));
+}
+
+int ActivityManager::PlayableLevel() const
+{
+    engine::PreferenceStore& preferences = engine().preferences();
+    const int stored = preferences.GetInt(SaveKeys::Activity);
+    int last = -1;
+    for (const ActivityData& row : Activity)
+        last = std::max(last, row.LevelIndex);
+    if (last < 0 || (stored >= 0 && stored <= last))
+        return stored;
+    const int unlocked = std::clamp(preferences.GetInt(SaveKeys::UnlockLevel), 0, last);
+    const int level = std::clamp(stored, 0, unlocked);
+    engine().debug.LogWarning("\"Activity\" " + std::to_string(stored) + " is no level (0 to " + std::to_string(last) +
+                              "); playing level " + std::to_string(level));
+    preferences.SetInt(SaveKeys::Activity, level);
+    return level;
 }
 
 // The activity's analytics line: its object's name followed by `suffix`.

@@ -1,8 +1,10 @@
 #pragma once
 // Selects the mission of the current level: NextActivity switches every activity of the table off
-// and switches on the first row's whose LevelIndex equals the "Activity" preference. Started by the
-// game manager's initialisation list (InitFromGameManager) or by the environment loader calling Init.
-// The HUD's next and skip buttons call NexActivityUnlock, NextActivity and SkipActivity.
+// and switches on the first row's whose LevelIndex equals the "Activity" preference. A stored level
+// below 0 or past the table's last one is brought into the levels open to the player (0 to
+// "UnlockLevel") and stored back, with one warning. Started by the game manager's initialisation
+// list (InitFromGameManager) or by the environment loader calling Init. The HUD's next and skip
+// buttons call NexActivityUnlock, NextActivity and SkipActivity.
 
 #include <vector>
 
@@ -30,8 +32,9 @@ public:
 
     // NextActivity.
     void Init();
-    // Switches every row's activity off, then on the first row matching "Activity". Without a
-    // match no activity is active and currentActivity keeps its previous value.
+    // Switches every row's activity off, then on the first row matching "Activity" (brought into
+    // range first). A level inside the range with no row of its own leaves no activity active, and
+    // currentActivity keeps its previous value.
     void NextActivity();
     // currentActivity completes at once, then the line "<name>Skip".
     void CurrentActivityComplete();
@@ -47,6 +50,9 @@ public:
     static void describe(engine::TypeBuilder<ActivityManager>& type);
 
 private:
+    // "Activity", or, when it lies outside 0 to the table's last level, the nearest level open to the
+    // player, stored back with one warning.
+    int PlayableLevel() const;
     void Analytics(const Kest::Activity& activity, const char* suffix) const;
 
     static engine::Ref<ActivityManager> s_Instance;

@@ -120,18 +120,57 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SelectionCase{"ThirdOfFive", {0, 1, 2, 3, 4}, 2, 2},
                       SelectionCase{"FirstOfTwoWithTheSameLevel", {0, 1, 1, 3}, 1, 1},
                       SelectionCase{"TableOutOfOrder", {4, 3, 2, 1, 0}, 1, 3},
-                      SelectionCase{"NoRowForTheLevel", {0, 1, 2}, 7, -1},
+                      SelectionCase{"NoRowForALevelInsideTheTable", {0, 1, 3}, 2, -1},
                       SelectionCase{"FreshInstallPlaysLevelZero", {1, 0}, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActivityFixture, NoMatchSwitchesEverythingOffAndKeepsTheLastSelection)
 {
-    Start(SceneSetup({0, 1, 2}), 1);
-    e.preferences().SetInt("Activity", 9);
+    Start(SceneSetup({0, 1, 3}), 1);
+    e.preferences().SetInt("Activity", 2);
     manager().NextActivity();
     EXPECT_FALSE(active(0) || active(1) || active(2));
     EXPECT_EQ(manager().currentActivity.get(), &activity(1));
 }
+
+// A stored level below 0 or past the last one (a damaged or hand-edited preference) plays the
+// nearest level open to the player, and is stored so that next and restart go on from it.
+struct OutOfRangeCase {
+    const char* name;
+    int activityKey;
+    int unlockLevel;
+    int played;
+    friend void PrintTo(const OutOfRangeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class OutOfRange : public ActivityFixture, public ::testing::WithParamInterface<OutOfRangeCase> {};
+
+TEST_P(OutOfRange, PlaysTheNearestOpenLevelWithOneWarning)
+{
+    const OutOfRangeCase& c = GetParam();
+    e.preferences().SetInt("UnlockLevel", c.unlockLevel);
+    Start(SceneSetup({0, 1, 2, 3, 4}), c.activityKey);
+    manager().NextActivity();  // a second start finds the stored level in range
+    world.Frames(1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(active(i), i == c.played) << "A" << i;
+    EXPECT_EQ(e.preferences().GetInt("Activity"), c.played);
+    int warnings = 0;
+    for (const auto& line : world.log->lines)
+        warnings += line.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(lines("\"Activity\" " + std::to_string(c.activityKey) + " is no level (0 to 4); playing level " +
+                    std::to_string(c.played)),
+              1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredLevel, OutOfRange,
+    ::testing::Values(OutOfRangeCase{"BelowZero", -1, 2, 0}, OutOfRangeCase{"FarBelowZero", -2147483647 - 1, 0, 0},
+                      OutOfRangeCase{"PastTheLastLevel", 5, 2, 2},
+                      OutOfRangeCase{"PastTheLastLevelWithAllFinished", 5, 5, 4},
+                      OutOfRangeCase{"WithADamagedUnlockLevel", 9, -3, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ActivityFixture, EveryNextActivityRunsTheStartAgain)
 {
@@ -232,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ActivityFixture, WithoutASelectionTheManagerEndsNothing)
 {
-    Start(SceneSetup({0, 1}), 5);
+    Start(SceneSetup({0, 2}), 1);
     manager().CurrentActivityComplete();
     manager().CurrentActivityFailed();
     manager().SkipActivity();
@@ -293,7 +332,7 @@ class Unlock : public ActivityFixture, public ::testing::WithParamInterface<Unlo
 TEST_P(Unlock, RaisesOnlyWhenTheFurthestLevelWasPlayed)
 {
     const UnlockCase& c = GetParam();
-    Start(SceneSetup({0}), c.activityKey);
+    Start(SceneSetup({0, 1, 2, 3, 4}), c.activityKey);
     e.preferences().SetInt("UnlockLevel", c.unlockLevel);
     manager().NexActivityUnlock();
     EXPECT_EQ(e.preferences().GetInt("UnlockLevel"), c.unlockAfter);
