@@ -293,7 +293,9 @@ void WidgetPainter::DrawButton(const GameObject& object, const Button& button, G
                                float scale)
 {
     const Image* image = object.GetComponent<Image>();
-    const bool withImage = image && image->enabled();
+    if (image && !image->enabled())
+        return;  // its image switched off: no face at all; only labels below it show
+    const bool withImage = image != nullptr;
     const Vector3 base = withImage ? image->color : kButtonColour;
     const float alpha = (withImage ? image->colorAlpha : 1.0f) * group.alpha;
     const bool pressable = button.interactable && group.interactable;

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/log/Debug.h"
+#include "engine/storage/SqlitePreferenceStore.h"
 #include "tests/render/Picture.h"
 #include "tests/render/WindowShots.h"
 #include "tests/support/CommandRun.h"
@@ -285,6 +287,23 @@ TEST_F(Screenshots, AnInHousePlacementDrawsThePictureOfItsApp)
     const Rgb hills = picture.Mean(0.3, 0.66, 0.7, 0.7);
     EXPECT_GT(hills.g, hills.b + 20) << "the card's hills";
     EXPECT_LT(picture.Share(0.02, 0.3, 0.2, 0.7, Orange), 0.01) << "nothing of it beside the window";
+}
+
+// Until gameplay has been entered once the menu hides the play button's image (the tutorial's Start
+// leads on): the button then draws no face of its own, only its label; afterwards its green face shows.
+TEST_F(Screenshots, ThePlayButtonShowsNoFaceUntilGameplayHasBeenEntered)
+{
+    const double left = 0.39, top = 0.5, right = 0.61, bottom = 0.61;  // inside the play button
+    const Picture first = Shot(QM_CONTENT, "MainMenu", 1.0);
+    EXPECT_LT(first.Share(left, top, right, bottom, Orange), 0.01) << "no stand-in face in place of the image";
+    EXPECT_GT(first.Share(left, top, right, bottom, White), 0.02) << "the label still shows";
+    {
+        engine::Debug debug;
+        engine::SqlitePreferenceStore::Open((folder / "data" / "prefs.sqlite3").string(), debug)->SetInt("Tutorial", 1);
+    }
+    const Picture later = Shot(QM_CONTENT, "MainMenu", 1.0);
+    const auto green = [](const Rgb& c) { return c.g > c.r + 25 && c.g > c.b + 15; };
+    EXPECT_GT(later.Share(left, top, right, bottom, green), 0.5) << "the button's own face";
 }
 
 // A root "<name>" holding `effect` (a component) with its screen material in the child "Material".
