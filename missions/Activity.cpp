@@ -22,6 +22,8 @@ void Activity::ActivityComplete(float delay)
 
 void Activity::ActivityComplete()
 {
+    if (!End("completion"))
+        return;
     if (IMissionScreens* hud = Screens())
         hud->MissionComplete(Cash);
     Analytics(" Activity Completed");
@@ -30,6 +32,8 @@ void Activity::ActivityComplete()
 
 void Activity::ActivityFailed()
 {
+    if (!End("failure"))
+        return;
     if (IMissionScreens* hud = Screens())
         hud->MissionFailed();
     OnFailed.Invoke();
@@ -37,6 +41,8 @@ void Activity::ActivityFailed()
 
 void Activity::ActivitySkipped()
 {
+    if (!End("skip"))
+        return;
     if (IMissionScreens* hud = Screens())
         hud->MissionSkip(Cash);
     OnComplete.Invoke();
@@ -51,6 +57,7 @@ void Activity::Awake()
 
 void Activity::OnEnable()
 {
+    ended_ = false;
     IMissionScreens* hud = IMissionScreens::Instance(engine());
     UI = dynamic_cast<engine::Component*>(hud);
     if (engine::Transform* marker = PlayerInitPosition.get()) {
@@ -71,6 +78,10 @@ void Activity::Select()
 engine::Routine Activity::InitAfterDelay()
 {
     co_await engine::WaitForSeconds{OnInitDelayTimer};
+    if (ended_) {
+        engine().debug.Log(gameObject().name() + " has ended; its opening steps do not start");
+        co_return;
+    }
     OnInit.Invoke();
 }
 
@@ -78,6 +89,16 @@ engine::Routine Activity::CompleteAfter(float delay)
 {
     co_await engine::WaitForSeconds{delay};
     ActivityComplete();
+}
+
+bool Activity::End(const char* outcome)
+{
+    if (ended_) {
+        engine().debug.Log(gameObject().name() + " has ended; a later " + outcome + " is not reported");
+        return false;
+    }
+    ended_ = true;
+    return true;
 }
 
 IMissionScreens* Activity::Screens() const

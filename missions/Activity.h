@@ -2,8 +2,10 @@
 // One mission of the gameplay scene. Every activity switches itself off when it wakes with its
 // scene; the activity manager switches on the one of the current level. Each time it becomes active
 // it places the player, sends its start line, waits OnInitDelayTimer seconds of game time and fires
-// OnInit. Scene events later report completion, failure or a skip to the HUD. Deactivating the
-// object drops a start wait or a delayed completion still pending.
+// OnInit. Scene events later report completion, failure or a skip to the HUD, once per start: the
+// first of them ends the mission, and later ones (a timer running out behind the complete panel, a
+// second skip, a delayed completion) are dropped with a log line, as is an OnInit still waiting.
+// Deactivating the object drops a start wait or a delayed completion still pending.
 
 #include "engine/core/Ref.h"
 #include "engine/event/SceneEvent.h"
@@ -43,6 +45,8 @@ public:
     void ActivityFailed();
     // The HUD's skip path with Cash, OnComplete, then the " Activity Skipped" line.
     void ActivitySkipped();
+    // True once this start of the mission has completed, failed or been skipped.
+    bool HasEnded() const { return ended_; }
 
     void Awake() override;
     void OnEnable() override;
@@ -57,10 +61,13 @@ private:
     void Select();
     engine::Routine InitAfterDelay();
     engine::Routine CompleteAfter(float delay);
+    // Marks the mission ended; false, with a log line naming `outcome`, when it already was.
+    bool End(const char* outcome);
     IMissionScreens* Screens() const;
     void Analytics(const char* suffix) const;
 
     bool selecting_ = false;
+    bool ended_ = false;  // this start has reported its outcome
 };
 
 }  // namespace Kest

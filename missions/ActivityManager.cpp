@@ -40,8 +40,10 @@ void ActivityManager::CurrentActivityComplete()
     Kest::Activity* activity = currentActivity.get();
     if (!activity)
         return;
+    const bool ended = activity->HasEnded();  // then the activity only logs the refusal
     activity->ActivityComplete();
-    Analytics(*activity, "Skip");
+    if (!ended)
+        Analytics(*activity, "Skip");
 }
 
 void ActivityManager::CurrentActivityFailed()
@@ -49,8 +51,10 @@ void ActivityManager::CurrentActivityFailed()
     Kest::Activity* activity = currentActivity.get();
     if (!activity)
         return;
+    const bool ended = activity->HasEnded();  // then the activity only logs the refusal
     activity->ActivityFailed();
-    Analytics(*activity, "failed");
+    if (!ended)
+        Analytics(*activity, "failed");
 }
 
 void ActivityManager::NexActivityUnlock()

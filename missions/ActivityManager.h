@@ -36,9 +36,9 @@ public:
     // range first). A level inside the range with no row of its own leaves no activity active, and
     // currentActivity keeps its previous value.
     void NextActivity();
-    // currentActivity completes at once, then the line "<name>Skip".
+    // currentActivity completes at once, then the line "<name>Skip" (neither once it has ended).
     void CurrentActivityComplete();
-    // currentActivity fails, then the line "<name>failed".
+    // currentActivity fails, then the line "<name>failed" (neither once it has ended).
     void CurrentActivityFailed();
     // Raises "UnlockLevel" by one when "Activity" equals it (the level just played was the furthest).
     void NexActivityUnlock();

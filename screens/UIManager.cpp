@@ -53,6 +53,10 @@ void UIManager::Init()
 
 void UIManager::Focus(bool focus)
 {
+    // A result panel holds focus mode: a shot, a conversation or a cutscene that ends behind it
+    // gives the player no control back.
+    if (!focus && isFocus && ResultShowing())
+        return;
     isFocus = focus;
     GameManager* manager = gameManager ? gameManager.get() : GameManager::Instance(engine());
     if (manager)
@@ -253,6 +257,13 @@ engine::Routine UIManager::LoadingRoutine(std::string scene)
         ShowLoadProgress(operation->progress);
         co_await engine::NextFrame{};
     }
+}
+
+bool UIManager::ResultShowing() const
+{
+    const engine::GameObject* complete = MissionCompletePanel.get();
+    const engine::GameObject* failed = MissionFailedPanel.get();
+    return (complete && complete->activeInHierarchy()) || (failed && failed->activeInHierarchy());
 }
 
 bool UIManager::LastCutsceneSkipped() const

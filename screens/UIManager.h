@@ -65,6 +65,7 @@ public:
     static UIManager* Instance(engine::Engine& engine);
 
     void Init();
+    // Focus mode on or off; while a result panel shows, it stays on.
     void Focus(bool focus) override;
     void MissionComplete(int Coins) override;
     void MissionSkip(int Coins) override;
@@ -104,6 +105,8 @@ private:
     engine::Routine InterstitialRoutine();
     engine::Routine RewardedRoutine();
     engine::Routine LoadingRoutine(std::string scene);
+    // The complete or the failed panel is on screen.
+    bool ResultShowing() const;
     // The cutscene manager's "skipped, and it was the level's last" pair of flags.
     bool LastCutsceneSkipped() const;
     void ShowLoadProgress(float progress);

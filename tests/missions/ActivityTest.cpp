@@ -269,6 +269,52 @@ INSTANTIATE_TEST_SUITE_P(
                    {"MissionFailed"}, {"A0 OnFailed", "A0failed"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A mission reports one outcome per start: whatever ends it first is shown, and what comes after
+// (the timer running out behind the complete panel, a second skip press) reaches neither the HUD
+// nor the scene events nor analytics.
+struct SecondEndingCase {
+    const char* name;
+    void (*end)(Kest::ActivityManager&, Kest::Activity&);
+    friend void PrintTo(const SecondEndingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SecondEnding : public ActivityFixture, public ::testing::WithParamInterface<SecondEndingCase> {};
+
+TEST_P(SecondEnding, IsDroppedUntilTheMissionStartsAgain)
+{
+    Start(SceneSetup({0}), 0);
+    world.Frames(1);
+    manager().SkipActivity();
+    std::vector<std::string> expected = activityLines();
+    GetParam().end(manager(), activity(0));
+    world.Seconds(0.5);  // a delayed completion's wait
+    EXPECT_EQ(hud(), (std::vector<std::string>{"MissionSkip 100"}));
+    expected.push_back("A0 has ended; a later " + std::string(GetParam().name) + " is not reported");
+    EXPECT_EQ(activityLines(), expected);
+
+    manager().NextActivity();  // started again, the mission can end again
+    world.Frames(1);
+    activity(0).ActivityFailed();
+    EXPECT_EQ(hud(), (std::vector<std::string>{"MissionSkip 100", "MissionFailed"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AfterASkip, SecondEnding,
+    ::testing::Values(
+        SecondEndingCase{"completion", [](Kest::ActivityManager&, Kest::Activity& a) { a.ActivityComplete(0.1f); }},
+        SecondEndingCase{"failure", [](Kest::ActivityManager& m, Kest::Activity&) { m.CurrentActivityFailed(); }},
+        SecondEndingCase{"skip", [](Kest::ActivityManager& m, Kest::Activity&) { m.SkipActivity(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ActivityFixture, AMissionEndedDuringItsStartWaitNeverOpens)
+{
+    Start(SceneSetup({0}, R"("OnInitDelayTimer": 0.5)"), 0);
+    manager().SkipActivity();
+    world.Seconds(1.0);
+    EXPECT_EQ(lines("A0 OnInit"), 0);
+    EXPECT_EQ(lines("A0 has ended; its opening steps do not start"), 1);
+}
+
 TEST_F(ActivityFixture, WithoutASelectionTheManagerEndsNothing)
 {
     Start(SceneSetup({0, 2}), 1);

@@ -151,6 +151,21 @@ TEST_F(Hud, SkippingShowsTheCompletePanelAndFailingTheFailedPanelBothInFocus)
     EXPECT_TRUE(hud->isFocus);
 }
 
+// A shot, a conversation or a cutscene that ends behind a result panel hands its focus back; the
+// panel keeps it, so the bird cannot be moved under the panel.
+TEST_F(Hud, AResultPanelKeepsFocusModeUntilTheSceneIsLeft)
+{
+    for (const bool failed : {false, true}) {
+        SCOPED_TRACE(failed ? "failed panel" : "complete panel");
+        Open();
+        failed ? hud->MissionFailed() : hud->MissionSkip(100);
+        hud->Focus(false);
+        EXPECT_TRUE(hud->isFocus);
+        EXPECT_FALSE(CanControl());
+        EXPECT_FALSE(world.Find("/HUD/Controls")->GetComponent<engine::CanvasGroup>()->interactable);
+    }
+}
+
 TEST_F(Hud, ANewHintHidesTheInfoButtonAndReopensThePanel)
 {
     Open();

@@ -77,10 +77,14 @@ def focus_shot(level, eye, goal):
         local("Goal", [goal[i] - eye[i] for i in range(3)])])
 
 
-def activity(level, start, hint, on_init, children, cash=100):
+def activity(level, start, hint, on_init, children, ends=(), cash=100):
+    """A level's activity. However the level ends (complete, skip, fail), the skip button goes and
+    the calls `ends` stop the level's own pieces, so nothing of it runs on behind the result panel."""
     path = "/Level%d" % level
+    end = [call(HUD + "/Skip", "SetActive", False)] + list(ends)
     fields = {"PlayerInitPosition": ref(path + "/Start"), "Cash": cash, "OnInitDelayTimer": 0.5,
-              "OnInit": [call(UI, "ChangeHint", hint)] + on_init}
+              "OnInit": [call(UI, "ChangeHint", hint)] + on_init,
+              "OnComplete": end, "OnFailed": copy.deepcopy(end)}
     return placed("Level%d" % level, [0, 0, 0], [{"type": "Kest::Activity", "fields": fields}],
                   [placed("Start", at(*start))] + children)
 
@@ -148,7 +152,9 @@ def level1():
                     [call(HUD + "/Sticks", "SetActive", True), call("/Level1/Focus", "Focus")], [
                         focus_shot(1, at(434.0, 432.0, 5.0), at(*NEST, 0.5)),
                         local("Sticks", [0, 0, 0], children=sticks), local("Chain", [0, 0, 0], children=chain),
-                        nest_node])
+                        nest_node],
+                    ends=[call(L + "/Sticks", "SetActive", False), call(L + "/Nest/Drop", "SetActive", False),
+                          call(HUD + "/Sticks", "SetActive", False), call(HUD + "/Controls/Action", "SetActive", False)])
 
 
 EGG = (430.0, 447.0)
@@ -176,7 +182,9 @@ def level2():
         placed("Rest", at(*EGG, 0.6), [mesh("sphere", (0.93, 0.90, 0.80))], scale=(0.7, 0.9, 0.7)),
         egg,
         placed("Shell", at(*EGG, 0.2), [mesh("sphere", (0.85, 0.82, 0.70))], active=False, scale=(0.8, 0.3, 0.8)),
-        marker("Marker", at(*EGG, 3.0))])
+        marker("Marker", at(*EGG, 3.0))],
+        ends=[call(L + "/Egg", "SetActive", False), call(L + "/Reach", "SetActive", False),
+              call(HUD + "/EggGauge", "SetActive", False)])
 
 
 RINGS = [(450.0, 432.0), (450.0, 442.0), (450.0, 452.0), (450.0, 462.0), (450.0, 472.0)]
@@ -210,7 +218,9 @@ def level4():
                     [call("/Level4/Focus", "Focus"), call(HUD + "/Rings", "SetActive", True),
                      call(L + "/Timer", "StartTimer", True)], [
                         focus_shot(4, at(444.0, 418.0, 5.0), at(*RINGS[0], 1.5)),
-                        timer, local("Rings", [0, 0, 0], children=rings)])
+                        timer, local("Rings", [0, 0, 0], children=rings)],
+                    ends=[call(L + "/Timer", "StartTimer", False), call(L + "/Rings", "SetActive", False),
+                          call(HUD + "/Rings", "SetActive", False)])
 
 
 # --- the HUD ---------------------------------------------------------------------------------------

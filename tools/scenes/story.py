@@ -122,6 +122,13 @@ def briefing(level, activity, start):
     for i, text in enumerate(sentences):
         action = SENTENCE_ACTIONS[kind][i % len(SENTENCE_ACTIONS[kind])]
         lines.append({"sentences": text, "Actions": ref("%s/%s/Actions/%s" % (story, kind, action))})
+    # A level that ends while its briefing runs takes the briefing away: the box, so that no
+    # continue press can reach its end (and start the level's steps behind the result panel), and
+    # the speaker's close-up.
+    fields = activity["components"][0]["fields"]
+    for ending in ("OnComplete", "OnFailed"):
+        fields.setdefault(ending, []).extend([call(HUD + "/Dialogue", "SetActive", False),
+                                              call(story + "/Talk", "SetActive", False)])
     # What the level's start event did besides the hint waits for the end of the briefing.
     start_event = activity["components"][0]["fields"]["OnInit"]
     later = [c for c in start_event if c.get("call") != "ChangeHint"]
