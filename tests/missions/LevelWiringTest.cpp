@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/Button.h"
 #include "missions/nest.h"
@@ -64,6 +68,71 @@ TEST(LevelWiring, FiveDeliveriesThroughTheActionButtonCompleteTheNestLevel)
     EXPECT_EQ(hud, (std::vector<std::string>{"MissionComplete 300"}));
     EXPECT_EQ(world.log->Count("BuildTheNest Activity Start"), 1);
     EXPECT_EQ(world.log->Count("BuildTheNest Activity Completed"), 1);
+}
+
+// The game's nest level: the bird has to fetch every stick. No spot lies in a stick's pick-up volume
+// and in the nest's delivery volume at once (the bird's own radius counted on both sides), so a
+// stick cannot be picked up and delivered without carrying it.
+struct SceneNode {
+    engine::Vector3 position{0.0f};  // world, from the parents' offsets (the level's pieces are not turned)
+    const nlohmann::json* node = nullptr;
+};
+
+SceneNode FindNode(const nlohmann::json& objects, const std::string& path)
+{
+    SceneNode found;
+    const nlohmann::json* level = &objects;
+    std::size_t at = 1;
+    while (at <= path.size()) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string name = path.substr(at, end - at);
+        found.node = nullptr;
+        for (const nlohmann::json& object : *level) {
+            if (object.value("name", "") == name)
+                found.node = &object;
+        }
+        if (!found.node)
+            return {};
+        if (found.node->contains("transform") && (*found.node)["transform"].contains("position")) {
+            const nlohmann::json& p = (*found.node)["transform"]["position"];
+            found.position += engine::Vector3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
+        }
+        level = &(*found.node)["children"];
+        at = end + 1;
+    }
+    return found;
+}
+
+float SphereRadius(const SceneNode& node)
+{
+    for (const nlohmann::json& component : (*node.node)["components"]) {
+        if (component.value("type", "") == "SphereCollider")
+            return component["fields"].value("radius", 0.5f);
+    }
+    return 0.0f;
+}
+
+TEST(LevelWiring, EveryStickOfTheNestLevelLiesOutOfReachOfTheNest)
+{
+    nlohmann::json scene;
+    std::ifstream(std::string(QM_CONTENT) + "/scenes/Gameplay.scene.json") >> scene;
+    const nlohmann::json& objects = scene["objects"];
+    float bird = 0.0f;
+    for (const nlohmann::json& component : (*FindNode(objects, "/Player").node)["components"]) {
+        if (component.value("type", "") == "CapsuleCollider")
+            bird = component["fields"].value("radius", 0.5f);
+    }
+    ASSERT_GT(bird, 0.0f);
+    const SceneNode drop = FindNode(objects, "/Level1/Nest/Drop");
+    ASSERT_TRUE(drop.node);
+    const float nestReach = SphereRadius(drop);
+    ASSERT_GT(nestReach, 0.0f);
+    for (int i = 0; i < 5; ++i) {
+        const SceneNode stick = FindNode(objects, "/Level1/Sticks/Stick" + std::to_string(i));
+        ASSERT_TRUE(stick.node) << i;
+        const float apart = std::hypot(stick.position.x - drop.position.x, stick.position.z - drop.position.z);
+        EXPECT_GT(apart, SphereRadius(stick) + nestReach + 2.0f * bird) << "stick " << i;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ the Environment scene. Levels are wired from activities, relays and props only.
 
 import copy
 import json
+import math
 import os
 import sys
 
@@ -107,15 +108,22 @@ def level3():
 
 
 NEST = (440.0, 448.5)
-# Close together, so that one can stand by all of them and within reach of the nest.
-STICKS = [(439.2, 444.5), (440.8, 444.8), (439.5, 446.3), (440.6, 446.5), (440.0, 445.2)]
+NEST_REACH = 4.5   # metres: the nest's delivery volume
+STICK_REACH = 2.5  # metres: a stick's pick-up volume
+# Around the meadow, 11-15 m from the nest in turn on every side: no spot lies in a stick's volume and
+# the nest's at once, so each stick is fetched and carried back.
+STICKS = [(449.0, 441.0), (430.0, 455.0), (441.0, 461.0), (428.5, 443.0), (452.0, 456.0)]
 
 
 def level1():
-    """Build the nest: five sticks lie near the nest; each is picked up with the action button
-    when the bird reaches it, then delivered to the nest with the action button. The pick of stick
-    i attaches the holder that opens stick i + 1 to the nest's delivery button."""
+    """Build the nest: five sticks lie around the meadow, one at a time, each under a guide ring;
+    each is picked up with the action button when the bird reaches it, then carried to the nest
+    and delivered with the action button. The pick of stick i attaches the holder that opens stick
+    i + 1 to the nest's delivery button."""
     L = "/Level1"
+    for x, z in STICKS:
+        if math.hypot(x - NEST[0], z - NEST[1]) <= NEST_REACH + STICK_REACH + 1.0:
+            raise SystemExit("gen_gameplay.py: a stick at (%s, %s) can be picked up from the nest's volume" % (x, z))
     sticks = []
     for i, (x, z) in enumerate(STICKS):
         s = "%s/Sticks/Stick%d" % (L, i)
@@ -125,9 +133,10 @@ def level1():
             pick.append(call(L + "/Nest/Deliver", "AddConditionalEvent", ref("%s/Chain/Open%d" % (L, i + 1))))
         else:
             pick.append(call(L + "/Nest/Deliver", "RemoveConditionalEvent"))
-        sticks.append(placed("Stick%d" % i, at(x, z, 0.5), trigger(2.5, [call(s + "/Pick", "AssignEvents")]),
+        sticks.append(placed("Stick%d" % i, at(x, z, 0.5), trigger(STICK_REACH, [call(s + "/Pick", "AssignEvents")]),
                              [local("Pick", [0, 0, 0], [{"type": "Kest::ButtonEventsAssign", "fields": {"OnButtonClick": pick}}]),
-                              local("Model", [0, -0.4, 0], [mesh("cylinder", (0.45, 0.30, 0.16))], scale=(0.08, 0.6, 0.08))],
+                              local("Model", [0, -0.4, 0], [mesh("cylinder", (0.45, 0.30, 0.16))], scale=(0.08, 0.6, 0.08)),
+                              local("Marker", [0, 2.0, 0], [mesh("cylinder", (1.0, 0.85, 0.2), 0.7)], scale=(1.2, 0.06, 1.2))],
                              active=(i == 0), layer=TRIGGER_LAYER))
     chain = [local("Open%d" % i, [0, 0, 0], [{"type": "ConditionalTriggerEvents", "fields": {
         "OnTriggerEvent": [call("%s/Sticks/Stick%d" % (L, i), "SetActive", True)]}}]) for i in range(1, len(STICKS))]
@@ -143,7 +152,7 @@ def level1():
     deliver = [call(L + "/Nest/Drop", "SetActive", False), call(L + "/Nest", "nestMeshOn")]
     nest_node = placed("Nest", at(*NEST), [{"type": "nest", "fields": nest_fields}], [
         local("Model", [0, 0, 0], children=placed_sticks + stages),
-        local("Drop", [0, 0.5, 0], trigger(4.5, [call(L + "/Nest/Deliver", "AssignEvents")]), active=False),
+        local("Drop", [0, 0.5, 0], trigger(NEST_REACH, [call(L + "/Nest/Deliver", "AssignEvents")]), active=False),
         local("Deliver", [0, 0, 0], [{"type": "Kest::ButtonEventsAssign", "fields": {"OnButtonClick": deliver}}]),
         marker("Marker", [0, 3.0, 0])])
     nest_node["children"][1]["layer"] = TRIGGER_LAYER
