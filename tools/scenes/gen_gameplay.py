@@ -130,12 +130,13 @@ def level1():
         pick = [call("/InstaceManager", "stick", i), call(s + "/Model", "SetActive", False),
                 call(s, "SetActive", False), call(L + "/Nest/Drop", "SetActive", True)]
         if i + 1 < len(STICKS):
-            pick.append(call(L + "/Nest/Deliver", "AddConditionalEvent", ref("%s/Chain/Open%d" % (L, i + 1))))
+            pick.append(call(L + "/Nest/Drop", "AddConditionalEvent", ref("%s/Chain/Open%d" % (L, i + 1))))
         else:
-            pick.append(call(L + "/Nest/Deliver", "RemoveConditionalEvent"))
-        sticks.append(placed("Stick%d" % i, at(x, z, 0.5), trigger(STICK_REACH, [call(s + "/Pick", "AssignEvents")]),
-                             [local("Pick", [0, 0, 0], [{"type": "Kest::ButtonEventsAssign", "fields": {"OnButtonClick": pick}}]),
-                              local("Model", [0, -0.4, 0], [mesh("cylinder", (0.45, 0.30, 0.16))], scale=(0.08, 0.6, 0.08)),
+            pick.append(call(L + "/Nest/Drop", "RemoveConditionalEvent"))
+        # The button relay sits on the volume's own object: leaving the volume hides the button.
+        sticks.append(placed("Stick%d" % i, at(x, z, 0.5), trigger(STICK_REACH, [call(s, "AssignEvents")]) + [
+                                 {"type": "Kest::ButtonEventsAssign", "fields": {"OnButtonClick": pick}}],
+                             [local("Model", [0, -0.4, 0], [mesh("cylinder", (0.45, 0.30, 0.16))], scale=(0.08, 0.6, 0.08)),
                               local("Marker", [0, 2.0, 0], [mesh("cylinder", (1.0, 0.85, 0.2), 0.7)], scale=(1.2, 0.06, 1.2))],
                              active=(i == 0), layer=TRIGGER_LAYER))
     chain = [local("Open%d" % i, [0, 0, 0], [{"type": "ConditionalTriggerEvents", "fields": {
@@ -152,8 +153,8 @@ def level1():
     deliver = [call(L + "/Nest/Drop", "SetActive", False), call(L + "/Nest", "nestMeshOn")]
     nest_node = placed("Nest", at(*NEST), [{"type": "nest", "fields": nest_fields}], [
         local("Model", [0, 0, 0], children=placed_sticks + stages),
-        local("Drop", [0, 0.5, 0], trigger(NEST_REACH, [call(L + "/Nest/Deliver", "AssignEvents")]), active=False),
-        local("Deliver", [0, 0, 0], [{"type": "Kest::ButtonEventsAssign", "fields": {"OnButtonClick": deliver}}]),
+        local("Drop", [0, 0.5, 0], trigger(NEST_REACH, [call(L + "/Nest/Drop", "AssignEvents")]) + [
+            {"type": "Kest::ButtonEventsAssign", "fields": {"OnButtonClick": deliver}}], active=False),
         marker("Marker", [0, 3.0, 0])])
     nest_node["children"][1]["layer"] = TRIGGER_LAYER
     start = (440.0, 436.0)
