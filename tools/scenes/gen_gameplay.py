@@ -65,14 +65,16 @@ def marker(name, position):
     return local(name, position, [mesh("cylinder", (1.0, 0.85, 0.2), 0.7)], scale=(2.2, 0.08, 2.2))
 
 
-def focus_shot(level, eye, goal):
-    """A camera focus shot on the level's goal from `eye`, held 2 s with 1 s blends. The shot's
-    camera sits on a child object: the shot switches that object on and off."""
+def focus_shot(level, eye, goal, on_end=()):
+    """A camera focus shot on the level's goal from `eye`, held 2 s with 1 s blends; `on_end` runs as
+    the shot hands control back. The shot's camera sits on a child object: the shot switches that
+    object on and off."""
     path = "/Level%d/Focus" % level
     return local("Focus", eye, [{"type": "Kest::CameraFocus", "fields": {
         "FocusTimer": 2.0, "BlendModeStart": {"style": "EaseInOut", "time": 1.0},
         "BlendModeEnd": {"style": "EaseInOut", "time": 1.0}, "DisableAtEnd": False,
-        "VirtualCameraFocus": ref(path + "/Camera", "VirtualCamera")}}], [
+        "VirtualCameraFocus": ref(path + "/Camera", "VirtualCamera"),
+        "On_VirtualCameraFocus_End": list(on_end)}}], [
         local("Camera", [0, 0, 0], [{"type": "VirtualCamera", "fields": {
             "m_Priority": 0, "m_LookAt": ref(path + "/Goal"), "m_FieldOfView": 50}}]),
         local("Goal", [goal[i] - eye[i] for i in range(3)])])
@@ -201,7 +203,9 @@ RINGS = [(450.0, 432.0), (450.0, 442.0), (450.0, 452.0), (450.0, 462.0), (450.0,
 
 
 def level4():
-    """Beat the clock: pass the rings in order before the 30 s timer runs out."""
+    """Beat the clock: pass the rings in order before the 30 s timer runs out. The clock shows its
+    full time with "Get ready" while the focus shot holds the bird, and starts as control comes
+    back."""
     L = "/Level4"
     rings = []
     for i, (x, z) in enumerate(RINGS):
@@ -224,13 +228,16 @@ def level4():
         "OnTimerEndEvents": [call(L + "/Rings", "SetActive", False), call(HUD + "/Rings", "SetActive", False),
                              call(L, "ActivityFailed")]}}])
     start = (450.0, 422.0)
+    go = [call(HUD + "/Ready", "SetActive", False), call(L + "/Timer", "StartTimer", True)]
     return activity(4, start, "Beat the clock: pass every ring before the time runs out.",
                     [call("/Level4/Focus", "Focus"), call(HUD + "/Rings", "SetActive", True),
-                     call(L + "/Timer", "StartTimer", True)], [
-                        focus_shot(4, at(444.0, 418.0, 5.0), at(*RINGS[0], 1.5)),
+                     call(HUD + "/Clock", "SetActive", True), call(HUD + "/Ready", "SetActive", True)], [
+                        focus_shot(4, at(444.0, 418.0, 5.0), at(*RINGS[0], 1.5), on_end=go),
                         timer, local("Rings", [0, 0, 0], children=rings)],
+                    # Switching the shot off as well keeps a level ended during it from starting the clock.
                     ends=[call(L + "/Timer", "StartTimer", False), call(L + "/Rings", "SetActive", False),
-                          call(HUD + "/Rings", "SetActive", False)])
+                          call(HUD + "/Rings", "SetActive", False), call(L + "/Focus", "SetActive", False),
+                          call(HUD + "/Ready", "SetActive", False)])
 
 
 # --- the HUD ---------------------------------------------------------------------------------------
@@ -293,6 +300,9 @@ def hud():
     rings["components"] = rings["components"][:2]
     clock = obj("Clock", [box(0, 150, 200, 60, 0.5, 0.0), image((0, 0, 0), 0.5)], [
         obj("Text", [fill(), {"type": "RichText", "fields": {"text": "00:30", "fontSize": 36}}])], active=False)
+    # Shown while a shot holds the bird before a timed run: the clock waits, and so do the controls.
+    ready = obj("Ready", [box(0, 215, 360, 50, 0.5, 0.0), image((0, 0, 0), 0.5)], [
+        label("Text", "Get ready...", fill(), 30)], active=False)
     return ads_placements.dress_hud(obj("HUD", [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 1}},
                        {"type": "Kest::UIManager", "fields": {
                            "ActionButton": ref(HUD + "/Controls/Action"), "ControlsGroup": ref(HUD + "/Controls"),
@@ -304,7 +314,7 @@ def hud():
                            "LoadingSlider": ref(HUD + "/Loading/Bar"), "LoadingText": ref(HUD + "/Loading/Text"),
                            "RateUsLink": "https://store.quillmoss.example/store/apps/details?id=org.quillmoss.game"}},
                        {"type": "SaveManager", "fields": {"Cashtxt": [ref(HUD + "/Indicators/Cash")]}}],
-               [controls, indicators, sticks, rings, clock, gauge, hint, info, skip, story.dialogue_box(), complete, failed, ad, loading]))
+               [controls, indicators, sticks, rings, clock, ready, gauge, hint, info, skip, story.dialogue_box(), complete, failed, ad, loading]))
 
 
 # --- the bird and the camera rig of the Playground ---------------------------------------------------
