@@ -245,3 +245,23 @@ TEST_F(Launches, AfterTheLastLevelNextDrawsARandomLevelAndRestartPlaysTheSameOne
     EXPECT_EQ(Count(out, started), random == 4 ? 3 : 2) << out;      // the drawn level, then its restart
     EXPECT_EQ(Count(out, "Level" + std::to_string(random) + " Activity Skipped"), random == 4 ? 2 : 1);
 }
+
+// The rating prompt is the menu's: due 3 s after the menu starts on a later launch, it opens over
+// the menu, but a level picked before then loads without it (the loading screen would have had it
+// on top, and the game after it).
+TEST_F(Launches, TheRatingPromptOpensOverTheMenuButNotOverALevelsLoading)
+{
+    const std::string prompt =
+        "Dialog \"Like this game?\": Please take a moment to rate it. Thanks for your support! [Rate Now] [Later]";
+    SeedKey("CanShowRate", 1);
+    const std::string menu = Launch(WriteScript("stay.jsonl", R"({"at": 11.0, "click": "/Canvas/MainMenu/Play"}
+{"at": 16.0, "quit": true}
+)"));
+    EXPECT_EQ(Count(menu, prompt), 1) << menu;
+    const std::string play = Launch(WriteScript("play.jsonl", R"({"at": 11.0, "click": "/Canvas/MainMenu/Play"}
+{"at": 12.0, "click": "/Canvas/LevelSelection/Levels/Level0"}
+{"at": 20.0, "quit": true}
+)"));
+    EXPECT_GT(FrameOf(play, "Level0 Activity Start"), 0) << play;
+    EXPECT_EQ(Count(play, prompt), 0) << play;
+}

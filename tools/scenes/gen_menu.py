@@ -74,7 +74,7 @@ level_selection = obj("LevelSelection", [fill(), {"type": "LevelSelection", "fie
         label("Text", "Start with Level 1: each finished level opens the next.", fill(), 26)], active=False)],
     active=False)
 
-loading = obj("Loading", [fill(), image((0.05, 0.07, 0.09))], [
+loading = obj("Loading", [fill(), image((0.05, 0.07, 0.09)), popup.quiet_while_shown()], [
     label("Title", "Quillmoss", box(0, -60, 900, 100), 72),
     label("Text", "Loading...", box(0, 40, 600, 50), 32)], active=False)
 
