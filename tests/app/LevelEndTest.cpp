@@ -64,7 +64,8 @@ TEST_P(LevelEnd, TheSkipStopsTheLevelsPiecesAndCannotBeRepeated)
     {
         engine::Debug debug;
         std::filesystem::create_directories(folder / "data");
-        engine::SqlitePreferenceStore::Open((folder / "data" / "prefs.sqlite3").string(), debug)->SetInt("UnlockLevel", 4);
+        engine::SqlitePreferenceStore::Open((folder / "data" / "prefs.sqlite3").string(), debug)
+            ->SetInt("UnlockLevel", 4);
     }
     const std::string level = std::to_string(c.level);
     const std::string script = Write("end.jsonl", std::string(R"({"at": 11.0, "click": "/Canvas/MainMenu/Play"}
@@ -89,7 +90,9 @@ TEST_P(LevelEnd, TheSkipStopsTheLevelsPiecesAndCannotBeRepeated)
         ASSERT_FALSE(flags.empty()) << path;
         EXPECT_TRUE(flags.front()) << path << " before the skip";
     }
-    EXPECT_EQ(ActiveAfter(run.output, "/HUD/MissionComplete", skipped).back(), true);
+    const std::vector<bool> panel = ActiveAfter(run.output, "/HUD/MissionComplete", skipped);
+    ASSERT_FALSE(panel.empty());
+    EXPECT_TRUE(panel.back()) << "the complete panel stays";
     std::vector<std::string> gone = c.gone;
     gone.push_back("/HUD/Skip");
     for (const std::string& path : gone) {

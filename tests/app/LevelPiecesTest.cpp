@@ -112,7 +112,8 @@ TEST_F(LevelPieces, TheActionButtonIsArmedOnlyInsideTheVolumeOfTheStickOrOfTheNe
     EXPECT_EQ(NestActiveAt(run.output, "/Level1/Sticks/Stick0", 31.0), "false") << "back at the stick, it does";
     EXPECT_EQ(NestActiveAt(run.output, action, 33.7), "true") << "at the nest with the stick";
     EXPECT_EQ(NestActiveAt(run.output, action, 36.2), "false") << "10 m from the nest";
-    EXPECT_EQ(NestActiveAt(run.output, "/Level1/Nest/Model/Placed0", 37.0), "false") << "the press there delivers nothing";
+    EXPECT_EQ(NestActiveAt(run.output, "/Level1/Nest/Model/Placed0", 37.0), "false")
+        << "the press there delivers nothing";
     EXPECT_EQ(run.output.find(" Error "), std::string::npos) << run.output;
 }
 
