@@ -93,11 +93,12 @@ SceneNode FindNode(const nlohmann::json& objects, const std::string& path)
         }
         if (!found.node)
             return {};
-        if (found.node->contains("transform") && (*found.node)["transform"].contains("position")) {
-            const nlohmann::json& p = (*found.node)["transform"]["position"];
+        if (found.node->contains("transform") && found.node->at("transform").contains("position")) {
+            const nlohmann::json& p = found.node->at("transform").at("position");
             found.position += engine::Vector3(p[0].get<float>(), p[1].get<float>(), p[2].get<float>());
         }
-        level = &(*found.node)["children"];
+        static const nlohmann::json kNoChildren = nlohmann::json::array();
+        level = found.node->contains("children") ? &found.node->at("children") : &kNoChildren;
         at = end + 1;
     }
     return found;
@@ -105,9 +106,9 @@ SceneNode FindNode(const nlohmann::json& objects, const std::string& path)
 
 float SphereRadius(const SceneNode& node)
 {
-    for (const nlohmann::json& component : (*node.node)["components"]) {
+    for (const nlohmann::json& component : node.node->at("components")) {
         if (component.value("type", "") == "SphereCollider")
-            return component["fields"].value("radius", 0.5f);
+            return component.value("fields", nlohmann::json::object()).value("radius", 0.5f);
     }
     return 0.0f;
 }
@@ -116,11 +117,13 @@ TEST(LevelWiring, EveryStickOfTheNestLevelLiesOutOfReachOfTheNest)
 {
     nlohmann::json scene;
     std::ifstream(std::string(QM_CONTENT) + "/scenes/Gameplay.scene.json") >> scene;
-    const nlohmann::json& objects = scene["objects"];
+    const nlohmann::json& objects = scene.at("objects");
     float bird = 0.0f;
-    for (const nlohmann::json& component : (*FindNode(objects, "/Player").node)["components"]) {
+    const SceneNode player = FindNode(objects, "/Player");
+    ASSERT_TRUE(player.node);
+    for (const nlohmann::json& component : player.node->at("components")) {
         if (component.value("type", "") == "CapsuleCollider")
-            bird = component["fields"].value("radius", 0.5f);
+            bird = component.value("fields", nlohmann::json::object()).value("radius", 0.5f);
     }
     ASSERT_GT(bird, 0.0f);
     const SceneNode drop = FindNode(objects, "/Level1/Nest/Drop");
