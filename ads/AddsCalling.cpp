@@ -96,12 +96,10 @@ void AddsCalling::GoogleAnalytic(const std::string& str)
 
 engine::Routine AddsCalling::SetTime()
 {
-    engine::Time& time = engine().time;
-    const float remembered = time.timeScale;
-    if (remembered < 1.0f)
-        time.timeScale = 1.0f;
+    // The lift goes over whatever is under it and gives back what is there when it ends.
+    engine().timeControl.Lift(*this);
     co_await engine::WaitForSecondsRealtime{kRatingLift};
-    time.timeScale = remembered;
+    engine().timeControl.Release(*this);
 }
 
 void AddsCalling::Awake()
@@ -115,6 +113,12 @@ void AddsCalling::Awake()
 void AddsCalling::Start()
 {
     _AdsManager = engine::Ref<AppLovinAdsManager>(AppLovinAdsManager::Instance());
+}
+
+void AddsCalling::OnDisable()
+{
+    // Switched off mid-lift, the routine ends here: so does the lift.
+    engine().timeControl.Release(*this);
 }
 
 void AddsCalling::ShowFullScreen(FirstChoice first)

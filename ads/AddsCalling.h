@@ -51,6 +51,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDisable() override;
 
     static void describe(engine::TypeBuilder<AddsCalling>& type);
 

@@ -8,9 +8,9 @@ void PauseOnShow::PauseApp(bool state)
     engine().audio.pause = state;
     if (state) {
         currentTimeScale = engine().time.timeScale;
-        engine().time.timeScale = 0.0f;
+        engine().timeControl.Pause(*this);
     } else {
-        engine().time.timeScale = currentTimeScale;
+        engine().timeControl.Release(*this);
     }
 }
 
@@ -22,7 +22,7 @@ void PauseOnShow::OnEnable()
 void PauseOnShow::OnDisable()
 {
     engine().audio.pause = false;
-    engine().time.timeScale = currentTimeScale;
+    engine().timeControl.Release(*this);
 }
 
 void PauseOnShow::describe(engine::TypeBuilder<PauseOnShow>& type)

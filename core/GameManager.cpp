@@ -53,7 +53,7 @@ void GameManager::SetPlayerPosition(engine::Transform& t)
 
 void GameManager::TimeScale(float time)
 {
-    engine().time.timeScale = time;
+    engine().timeControl.SetSpeed(time);
 }
 
 void GameManager::TimelinecanvasStatus(bool status)

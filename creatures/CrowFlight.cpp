@@ -18,7 +18,7 @@ void CrowFlight::fly()
 void CrowFlight::Default()
 {
     ShowKillButton(false);
-    SlowMotion::Leave(engine());
+    SlowMotion::Leave(engine(), *this);
     holding_ = false;
 }
 
@@ -49,7 +49,7 @@ void CrowFlight::Update()
     fly();
     if (distance < kStrikeDistance) {
         ShowKillButton(true);
-        SlowMotion::Enter(engine());
+        SlowMotion::Enter(engine(), *this);
         holding_ = true;
     } else if (distance < kReleaseDistance && holding_) {
         Default();
@@ -62,7 +62,7 @@ void CrowFlight::OnDisable()
 {
     // A crow hidden by its kill event (or unloaded) while slowing the game gives normal speed back.
     if (holding_)
-        SlowMotion::Leave(engine());
+        SlowMotion::Leave(engine(), *this);
     holding_ = false;
 }
 

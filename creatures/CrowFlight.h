@@ -39,7 +39,8 @@ public:
 
     // Advances the cart by speed x this frame's game time.
     void fly();
-    // Hides the kill button and restores time scale 1.
+    // Hides the kill button and lets go of this crow's slow motion (time scale 1 unless something
+    // else holds the game slowed or paused).
     void Default();
     // The kill button's action: fires on_Kill, then Default; nothing when this crow does not hold
     // the button.

@@ -48,14 +48,14 @@ void PreyAnimal::ShowButton(engine::Button* button, bool shown) const
 
 void PreyAnimal::EnterSlowMotion()
 {
-    SlowMotion::Enter(engine());
+    SlowMotion::Enter(engine(), *this);
     slowing_ = true;
 }
 
 void PreyAnimal::RestoreNormalSpeed(engine::Button* button)
 {
     ShowButton(button, false);
-    SlowMotion::Leave(engine());
+    SlowMotion::Leave(engine(), *this);
     slowing_ = false;
 }
 

@@ -44,7 +44,8 @@ protected:
     void ShowButton(engine::Button* button, bool shown) const;
     // Slow motion on (creatures/SlowMotion.h).
     void EnterSlowMotion();
-    // Hides the button and restores time scale 1 (what the scene-callable Default does).
+    // Hides the button and lets go of this animal's slow motion (what the scene-callable Default
+    // does): time scale 1 unless another holder keeps the game slowed or paused.
     void RestoreNormalSpeed(engine::Button* button);
     // The per-frame release outside striking range: as RestoreNormalSpeed, but only when this
     // animal is the one that slowed the game down.

@@ -2,14 +2,12 @@
 
 #include "engine/core/Engine.h"
 
-void SlowMotion::Enter(engine::Engine& engine)
+void SlowMotion::Enter(engine::Engine& engine, engine::Object& holder)
 {
-    engine.time.timeScale = kTimeScale;
-    engine.time.fixedDeltaTime = kNormalFixedStep * kTimeScale;
+    engine.timeControl.SlowDown(holder, kTimeScale);
 }
 
-void SlowMotion::Leave(engine::Engine& engine)
+void SlowMotion::Leave(engine::Engine& engine, engine::Object& holder)
 {
-    engine.time.timeScale = 1.0f;
-    engine.time.fixedDeltaTime = kNormalFixedStep;
+    engine.timeControl.Release(holder);
 }

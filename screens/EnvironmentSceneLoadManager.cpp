@@ -44,7 +44,7 @@ void EnvironmentSceneLoadManager::Start()
 
 engine::Routine EnvironmentSceneLoadManager::LoadEnvironment(std::string scene)
 {
-    engine().time.timeScale = 1.0f;
+    engine().timeControl.SetSpeed(1.0f);
     if (Loading)
         Loading->SetActive(true);
     operation = engine().scenes.LoadSceneAsync(scene, engine::LoadSceneMode::Additive);

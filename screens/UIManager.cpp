@@ -250,7 +250,7 @@ engine::Routine UIManager::RewardedRoutine()
 
 engine::Routine UIManager::LoadingRoutine(std::string scene)
 {
-    engine().time.timeScale = 1.0f;
+    engine().timeControl.SetSpeed(1.0f);
     Show(Loading, true);
     operation = engine().scenes.LoadSceneAsync(scene);
     while (!operation->isDone) {

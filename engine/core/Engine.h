@@ -22,6 +22,7 @@
 #include "engine/services/LinkOpener.h"
 #include "engine/storage/PreferenceStore.h"
 #include "engine/time/Time.h"
+#include "engine/time/TimeControl.h"
 
 namespace engine {
 
@@ -36,6 +37,8 @@ public:
     AudioSettings audio;
     Random random;
     Debug debug;
+    // The one writer of time.timeScale and time.fixedDeltaTime (engine/time/TimeControl.h).
+    TimeControl timeControl{time, debug};
     RoutineScheduler routines;
     ComponentRegistry registry;
     SceneManager scenes;

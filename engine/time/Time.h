@@ -1,6 +1,7 @@
 #pragma once
 // The engine's clocks, all in seconds. Game time is scaled by timeScale; real time is not.
 // deltaTime = min(real frame time, maximumDeltaTime) * timeScale.
+// Game code never writes timeScale or fixedDeltaTime: Engine::timeControl does (TimeControl.h).
 
 namespace engine {
 

@@ -243,7 +243,7 @@ TEST_P(AddsRatingTest, TheStorePageLiftsAPausedGameForHalfASecondOfRealTime)
 {
     Build();
     auto& links = static_cast<engine::RecordingLinkOpener&>(world.engine.links());
-    world.engine.time.timeScale = GetParam().timeScale;
+    world.engine.timeControl.SetSpeed(GetParam().timeScale);
     calling->ShowRating();
     EXPECT_EQ(world.engine.time.timeScale, GetParam().during);
     world.Frames(24);  // 0.4 s of real time
@@ -257,5 +257,20 @@ TEST_P(AddsRatingTest, TheStorePageLiftsAPausedGameForHalfASecondOfRealTime)
 
 INSTANTIATE_TEST_SUITE_P(Scales, AddsRatingTest,
                          ::testing::Values(RatingCase{0.0f, 1.0f}, RatingCase{0.3f, 1.0f}, RatingCase{1.5f, 1.5f}));
+
+// Slow motion held by a prey in range: the lift runs the game at full speed on the normal physics
+// step, and gives the slow motion back, short step and all, when it ends.
+TEST_F(AddsCallingTest, TheRatingLiftOverSlowMotionRunsTheNormalPhysicsStep)
+{
+    Build();
+    engine::GameObject& prey = world.engine.CreateGameObject("Prey");
+    world.engine.timeControl.SlowDown(prey, 0.3f);
+    calling->ShowRating();
+    EXPECT_EQ(world.engine.time.timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.02f);
+    world.Frames(32);
+    EXPECT_FLOAT_EQ(world.engine.time.timeScale, 0.3f);
+    EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.006f);
+}
 
 }  // namespace

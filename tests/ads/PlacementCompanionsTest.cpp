@@ -167,7 +167,7 @@ TEST(PauseOnShow, StopsTimeAndSoundWhileShownAndPutsBackTheTimeScaleItFound)
 {
     TestWorld world;
     AdsComponents::Register(world.engine.registry);
-    world.engine.time.timeScale = 0.5f;
+    world.engine.timeControl.SetSpeed(0.5f);
     auto& window = world.engine.CreateGameObject("Window");
     window.SetActive(false);
     window.AddComponent<PauseOnShow>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/PauseOnShow.h"
 #include "creatures/CrowFlight.h"
 #include "engine/camera/TrackCart.h"
 #include "engine/scene/Transform.h"
@@ -90,6 +91,24 @@ TEST_F(CrowFixture, KillFiresTheEventThenRestoresNormalSpeed)
     EXPECT_EQ(world.log->Count("crow down"), 1);
     EXPECT_FALSE(buttonShown());
     EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+}
+
+TEST_F(CrowFixture, ACrowInRangeDoesNotUndoAnAdsPause)
+{
+    BirdAt(1.5f);
+    engine::GameObject& ad = world.engine.CreateGameObject("Ad");
+    ad.SetActive(false);
+    ad.AddComponent<PauseOnShow>();
+    ad.SetActive(true);
+    for (int frame = 0; frame < 10; ++frame)
+        BirdAt(1.5f);
+    EXPECT_EQ(timeScale(), 0.0f);
+    ad.SetActive(false);
+    EXPECT_FLOAT_EQ(timeScale(), 0.3f);
+    EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.006f);
+    BirdAt(2.5f);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.02f);
 }
 
 // The strike button is shared: a crow that never showed it neither takes its press nor hides it.

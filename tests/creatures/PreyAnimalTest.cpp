@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/PauseOnShow.h"
 #include "core/GameManager.h"
 #include "creatures/AiController.h"
 #include "creatures/FoxAi.h"
@@ -268,6 +269,43 @@ TEST_F(PreyFixture, SlowMotionShrinksThePhysicsStepUntilTheAnimalGoes)
     EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.02f);
     EXPECT_FALSE(buttonShown());
 }
+
+// An ad's window that stops the game (PauseOnShow) outweighs the slow motion that a fox or a deer
+// asks for every frame it holds the bird in range; another writer of the time scale (a scene
+// event's GameManager.TimeScale) neither ends the slow motion nor leaves its short physics step
+// at full speed.
+struct SpeedUnderStrike : PreyFixture, ::testing::WithParamInterface<const char*> {
+    // Physics steps in a second of real time: the game's physics work.
+    float StepsPerRealSecond() const { return world.engine.time.timeScale / world.engine.time.fixedDeltaTime; }
+};
+
+TEST_P(SpeedUnderStrike, AnAdsPauseHoldsAndNoWriterLeavesTheSlowMotionStepBehind)
+{
+    LoadAnimal(GetParam());
+    BirdAt(1.0f);
+    ASSERT_FLOAT_EQ(timeScale(), 0.3f);
+    engine::GameObject& ad = world.engine.CreateGameObject("Ad");
+    ad.SetActive(false);
+    ad.AddComponent<PauseOnShow>();
+    ad.SetActive(true);
+    for (int frame = 0; frame < 10; ++frame)
+        BirdAt(1.0f);
+    EXPECT_EQ(timeScale(), 0.0f) << "the animal in range does not undo the ad's pause";
+    ad.SetActive(false);
+    EXPECT_FLOAT_EQ(timeScale(), 0.3f) << "the animal still holds the bird in range";
+    EXPECT_NEAR(StepsPerRealSecond(), 50.0f, 0.01f);
+
+    // A scene event's TimeScale(1) lands between frames; the next frame's physics steps come first.
+    world.Find("/Manager")->GetComponent<Kest::GameManager>()->TimeScale(1.0f);
+    EXPECT_NEAR(StepsPerRealSecond(), 50.0f, 0.01f) << "time scale " << timeScale();
+    BirdAt(1.0f);
+    EXPECT_FLOAT_EQ(timeScale(), 0.3f);
+    BirdAt(5.0f);
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Animals, SpeedUnderStrike, ::testing::Values("FoxAi", "AiController"));
 
 TEST_F(PreyFixture, AnAnimalWithoutWaypointsSaysSoOnceAndStaysPut)
 {

@@ -236,8 +236,10 @@ TEST_F(Hud, RestartKeepsTheLevelAndReloadsBehindTheLoadingBar)
 {
     Open(2);
     world.engine.time.timeScale = 0.3f;
+    world.engine.time.fixedDeltaTime = 0.006f;  // as a strike's slow motion leaves them
     hud->Restart();
     EXPECT_EQ(world.engine.time.timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.02f) << "no slow-motion physics step at full speed";
     EXPECT_TRUE(world.Active("/HUD/Loading"));
     auto* bar = world.Find("/HUD/Loading/Bar")->GetComponent<engine::Slider>();
     auto* text = world.Find("/HUD/Loading/Text")->GetComponent<engine::Text>();

@@ -84,8 +84,10 @@ TEST_F(EnvironmentLoad, TheEnvironmentIsAddedThenTheLevelsActivityStarts)
     world.SetKey("Activity", 1);
     LoadGameplay();
     world.engine.time.timeScale = 0.3f;
+    world.engine.time.fixedDeltaTime = 0.006f;  // as a strike's slow motion leaves them
     world.Frames(1);
     EXPECT_EQ(world.engine.time.timeScale, 1.0f);
+    EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.02f) << "no slow-motion physics step at full speed";
     EXPECT_TRUE(world.Active("/Loader/Loading"));
     EXPECT_LT(world.FramesUntil([&] { return world.Active("/Activities/Level1"); }), 10);
     EXPECT_FALSE(world.Active("/Activities/Level0"));
