@@ -60,10 +60,10 @@ void CrowFlight::Update()
 
 void CrowFlight::OnDisable()
 {
-    // A crow hidden by its kill event (or unloaded) while slowing the game gives normal speed back.
+    // A crow hidden (by its kill event, its level, an unload) while it holds the bird in range hides
+    // the shared kill button and lets go of the slow motion, as a prey animal does.
     if (holding_)
-        SlowMotion::Leave(engine(), *this);
-    holding_ = false;
+        Default();
 }
 
 void CrowFlight::FindPlayer()

@@ -111,6 +111,16 @@ TEST_F(CrowFixture, ACrowInRangeDoesNotUndoAnAdsPause)
     EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.02f);
 }
 
+TEST_F(CrowFixture, ACrowHiddenWhileItHoldsTheBirdInRangeTakesItsButtonAndSlowMotionAlong)
+{
+    BirdAt(1.5f);
+    ASSERT_TRUE(buttonShown());
+    world.Find("/Crow")->SetActive(false);
+    EXPECT_FALSE(buttonShown());
+    EXPECT_FLOAT_EQ(timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(world.engine.time.fixedDeltaTime, 0.02f);
+}
+
 // The strike button is shared: a crow that never showed it neither takes its press nor hides it.
 TEST_F(CrowFixture, ACrowThatDoesNotHoldTheButtonLeavesItAlone)
 {
@@ -122,6 +132,8 @@ TEST_F(CrowFixture, ACrowThatDoesNotHoldTheButtonLeavesItAlone)
     EXPECT_FLOAT_EQ(timeScale(), 0.3f);
     world.Find("/Crow")->GetComponent<CrowFlight>()->onKill();
     EXPECT_EQ(world.log->Count("crow down"), 0);
+    world.Find("/Crow")->SetActive(false);
+    EXPECT_TRUE(buttonShown()) << "hidden, it leaves the button to the one that showed it";
 }
 
 }  // namespace
