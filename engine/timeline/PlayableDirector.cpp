@@ -203,6 +203,8 @@ bool PlayableDirector::Resolve(const std::string& file)
 
 GameObject* PlayableDirector::FindBinding(const std::string& path) const
 {
+    if (path.empty())
+        return nullptr;
     if (path == ".")
         return &gameObject();
     if (path.front() == '/')

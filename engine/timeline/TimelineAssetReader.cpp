@@ -231,6 +231,8 @@ bool ReadTimelineTrack(TimelineParse& parse, const json& value, const std::strin
             !parse.Time(item, "start", at, duration, shot.start) || !parse.Time(item, "end", at, duration, shot.end) ||
             !parse.Text(item, "camera", at, shot.camera, true))
             return false;
+        if (shot.camera.empty())
+            return parse.Fail(at + ".camera", "expected the path of a virtual camera, got an empty text");
         if (shot.end < shot.start)
             return parse.Fail(at, "ends before it starts");
         if (!track.shots.empty() && !parse.Ordered(track.shots.back().start, shot.start, at))

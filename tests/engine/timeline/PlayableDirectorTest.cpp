@@ -202,6 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"duration": 3, "tracks": [{"kind": "Camera", "stream": "Camera", "shots": [
                         {"start": 0, "end": 3, "camera": "Signals"}]}]})",
                     "tracks[0].shots[0].camera: \"Signals\" has no virtual camera"},
+        BadTimeline{"ShotWithAnEmptyCameraPath",
+                    R"({"duration": 3, "tracks": [{"kind": "Camera", "stream": "Camera", "shots": [
+                        {"start": 0, "end": 3, "camera": ""}]}]})",
+                    "tracks[0].shots[0].camera: expected the path of a virtual camera, got an empty text"},
         BadTimeline{"BindingWithoutAnimator",
                     R"({"duration": 3, "tracks": [{"kind": "Animation", "stream": "Player", "binding": "/Prop"}]})",
                     "tracks[0].binding: \"/Prop\" has no Animator"}),
