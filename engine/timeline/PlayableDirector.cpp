@@ -126,8 +126,10 @@ void PlayableDirector::OnDisable()
 {
     if (state_ == PlayState::Stopped)
         return;
-    // No activation here (the hierarchy is being switched off), but the brain gets its blend back.
-    StopTracks(false);
+    // No activation here (the hierarchy is being switched off), but the brain gets its blend back
+    // and the live shot goes off: left on, a shot outside this hierarchy would hold the view at
+    // once, and one inside it as soon as the hierarchy is shown again.
+    StopTracks();
 }
 
 // --- helpers ---
@@ -388,7 +390,7 @@ void PlayableDirector::SeekMarkers()
     }
 }
 
-void PlayableDirector::StopTracks(bool hideShots)
+void PlayableDirector::StopTracks()
 {
     state_ = PlayState::Stopped;
     ++run_;
@@ -397,7 +399,7 @@ void PlayableDirector::StopTracks(bool hideShots)
         if (state.blendSaved && state.brain)
             state.brain->m_DefaultBlend = state.savedBlend;
         state.blendSaved = false;
-        if (hideShots && state.current >= 0 && !state.shotCameras.empty()) {
+        if (state.current >= 0 && !state.shotCameras.empty()) {
             if (GameObject* shot = state.shotCameras[static_cast<std::size_t>(state.current)].get())
                 shot->SetActive(false);
         }
@@ -407,7 +409,7 @@ void PlayableDirector::StopTracks(bool hideShots)
 
 void PlayableDirector::End()
 {
-    StopTracks(true);
+    StopTracks();
     for (std::size_t i = 0; i < tracks_.size(); ++i) {
         const TimelineTrack& track = asset_->tracks[i];
         TrackState& state = tracks_[i];

@@ -15,7 +15,8 @@
 // Stop (and the end) turn the shot cameras off, put the camera brain's default blend back, give
 // each activation track's object its `after` state (after the other tracks, so a track that hides
 // the cutscene's own hierarchy does so last) and rewind to 0. Deactivating the director's object
-// while it plays stops it where it is, without those end states (the brain's blend is put back).
+// while it plays stops it where it is, without those end states (the brain's blend is put back and
+// the live shot's camera is switched off).
 
 #include <memory>
 #include <string>
@@ -110,9 +111,8 @@ private:
     void ApplyCamera(const TimelineTrack& track, TrackState& state);
     bool ApplySignals(const TimelineTrack& track, TrackState& state, unsigned run);
     void SeekMarkers();
-    // Stopped at time 0: every brain's default blend put back, no shot current; `hideShots` also
-    // switches the live shot's camera off.
-    void StopTracks(bool hideShots);
+    // Stopped at time 0: every brain's default blend put back, the live shot's camera switched off.
+    void StopTracks();
     void End();
     void Enlist();
 

@@ -144,7 +144,11 @@ TEST(PlayableDirector, HidingItsObjectStopsItWhereItIs)
     EXPECT_FALSE(director.isPlaying());
     EXPECT_EQ(BrainOf(world).m_DefaultBlend,
               engine::CameraBlendDefinition(engine::CameraBlendDefinition::Style::EaseInOut, 2.0f));
+    EXPECT_FALSE(world.Find("/Cutscene/Wide")->activeSelf()) << "the live shot is switched off";
     world.Find("/Cutscene")->SetActive(true);
+    world.Frames(1);
+    EXPECT_EQ(BrainOf(world).ActiveVirtualCamera(), world.Find("/Gameplay Camera")->GetComponent<engine::VirtualCamera>())
+        << "shown again, the stopped cutscene's shot does not hold the view";
     world.Frames(240);
     EXPECT_FALSE(world.Active("/Prop")) << "a stopped director fires no more signals";
 }
