@@ -343,6 +343,7 @@ void PlayableDirector::ApplyCamera(const TimelineTrack& track, TrackState& state
         if (!state.blendSaved) {
             state.savedBlend = brain->m_DefaultBlend;
             state.blendSaved = true;
+            state.blendSavedAs = ++blendSaves_;
         }
         if (shot >= 0)
             brain->m_DefaultBlend = track.shots[static_cast<std::size_t>(shot)].blend;
@@ -395,15 +396,29 @@ void PlayableDirector::StopTracks()
     state_ = PlayState::Stopped;
     ++run_;
     time_ = 0.0;
+    PutBlendsBack();
     for (TrackState& state : tracks_) {
-        if (state.blendSaved && state.brain)
-            state.brain->m_DefaultBlend = state.savedBlend;
-        state.blendSaved = false;
         if (state.current >= 0 && !state.shotCameras.empty()) {
             if (GameObject* shot = state.shotCameras[static_cast<std::size_t>(state.current)].get())
                 shot->SetActive(false);
         }
         state.current = -1;
+    }
+}
+
+void PlayableDirector::PutBlendsBack()
+{
+    for (;;) {
+        TrackState* latest = nullptr;
+        for (TrackState& state : tracks_) {
+            if (state.blendSaved && (!latest || state.blendSavedAs > latest->blendSavedAs))
+                latest = &state;
+        }
+        if (!latest)
+            return;
+        if (CameraBrain* brain = latest->brain.get())
+            brain->m_DefaultBlend = latest->savedBlend;
+        latest->blendSaved = false;
     }
 }
 

@@ -93,6 +93,7 @@ private:
         std::size_t nextMarker = 0;
         CameraBlendDefinition savedBlend;
         bool blendSaved = false;
+        unsigned blendSavedAs = 0;  // order of the saving, among this director's camera tracks
     };
 
     // The TimelineSystem's frame call: moves time on by the clock of timeUpdateMode.
@@ -113,6 +114,9 @@ private:
     void SeekMarkers();
     // Stopped at time 0: every brain's default blend put back, the live shot's camera switched off.
     void StopTracks();
+    // Puts the saved blends back, the latest saving first, so that a brain shared by two camera
+    // tracks ends with the blend the first of them found.
+    void PutBlendsBack();
     void End();
     void Enlist();
 
@@ -121,6 +125,7 @@ private:
     double time_ = 0.0;
     PlayState state_ = PlayState::Stopped;
     unsigned run_ = 0;  // changes at every Play from stopped, Stop and end
+    unsigned blendSaves_ = 0;  // camera tracks' blend savings so far
     bool loaded_ = false;
     bool listed_ = false;  // on the TimelineSystem's list
 };

@@ -153,6 +153,26 @@ TEST(PlayableDirector, HidingItsObjectStopsItWhereItIs)
     EXPECT_FALSE(world.Active("/Prop")) << "a stopped director fires no more signals";
 }
 
+// Two camera tracks on one brain: the second saves the blend the first one set, so the brain's own
+// blend comes back only when they are put back in the reverse order of their saving.
+TEST(PlayableDirector, TwoCameraTracksOnOneBrainGiveItsOwnBlendBack)
+{
+    TimelineWorld world;
+    world.WriteTimeline("Two", R"({"duration": 3, "tracks": [
+      {"kind": "Camera", "stream": "Camera", "binding": "/Main Camera", "shots": [
+        {"start": 0, "end": 3, "camera": "Wide", "blend": {"style": "Linear", "time": 1}}]},
+      {"kind": "Camera", "stream": "Inserts", "binding": "/Main Camera", "shots": [
+        {"start": 1, "end": 3, "camera": "Close", "blend": {"style": "Cut"}}]}]})");
+    ASSERT_TRUE(world.LoadCutscene("Two")) << world.lastError;
+    const engine::CameraBlendDefinition own = BrainOf(world).m_DefaultBlend;
+    for (bool stopHalfway : {true, false}) {
+        world.Director().Play();
+        world.Frames(stopHalfway ? 90 : 200);
+        world.Director().Stop();
+        EXPECT_EQ(BrainOf(world).m_DefaultBlend, own) << (stopHalfway ? "stopped halfway" : "played to the end");
+    }
+}
+
 struct BadTimeline {
     const char* name;
     std::string json;
