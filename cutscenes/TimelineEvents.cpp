@@ -30,10 +30,17 @@ void TimelineEvents::OnDisable()
 {
     if (!started_)
         return;
-    started_ = false;
     // A cutscene torn down with its scene hands nothing back: what it would show or call is going too.
-    if (TornDown())
+    if (TornDown()) {
+        started_ = false;
         return;
+    }
+    RunEndSequence();
+}
+
+void TimelineEvents::RunEndSequence()
+{
+    started_ = false;
     ShowPlayer(true);
     ShowCameras(false);
     for (const engine::Ref<TimelineHandler>& character : OtherCharacters) {

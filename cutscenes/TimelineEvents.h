@@ -8,7 +8,9 @@
 // button shown when SkipAble, the manager into cutscene mode, OnTimelineStart.
 // End: show the player, hide Cameras, OtherCharacters back, the skip button hidden, the manager
 // out of cutscene mode, the manager's IslastTimeline = LastTimeline, OnTimelineEnd. A cutscene
-// destroyed with its scene (a reload while it plays) runs no end sequence.
+// destroyed with its scene (a reload while it plays) runs no end sequence. The manager also runs
+// it for a cutscene whose timeline cannot be read, so that what the level wired to the end still
+// happens.
 
 #include <vector>
 
@@ -34,6 +36,9 @@ public:
     std::vector<engine::Ref<TimelineHandler>> OtherCharacters;  // non-player characters it animates
     engine::SceneEvent OnTimelineStart;
     engine::SceneEvent OnTimelineEnd;
+
+    // The end sequence, whether or not the start ran (a cutscene that could not play ends at once).
+    void RunEndSequence();
 
     void OnEnable() override;
     void OnDisable() override;

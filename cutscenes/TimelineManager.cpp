@@ -5,6 +5,7 @@
 #include "camera/CameraManager.h"
 #include "core/GameManager.h"
 #include "core/IMissionScreens.h"
+#include "cutscenes/TimelineEvents.h"
 #include "cutscenes/TimelineHandler.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
@@ -27,6 +28,16 @@ void TimelineManager::Init()
 void TimelineManager::PlayFromTimelines(engine::PlayableDirector& director)
 {
     playableDirector_ = &director;
+    // The timeline is read before the cutscene's object is shown: a cutscene that cannot play must
+    // not hide the bird, take the HUD into focus and show the skip button with nothing to undo it.
+    // Reading it wrote the one error line (naming the file and the place); the cutscene ends at
+    // once, so what the level wired to its end goes on.
+    if (!director.asset()) {
+        timelineskiped = false;
+        if (auto* events = director.gameObject().GetComponentInChildren<TimelineEvents>(true))
+            events->RunEndSequence();
+        return;
+    }
     director.gameObject().SetActive(true);
     director.Play();
     timelineskiped = false;

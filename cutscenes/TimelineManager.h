@@ -43,7 +43,8 @@ public:
 
     // Finds the player's handler and hides the skip button.
     void Init();
-    // Remembers `director`, activates its object, plays it and clears timelineskiped.
+    // Remembers `director`, activates its object, plays it and clears timelineskiped. A director
+    // whose timeline cannot be read is not shown: its cutscene's end sequence runs at once.
     void PlayFromTimelines(engine::PlayableDirector& director);
     // timelineskiped = true; the current director, while it runs, jumps to its duration minus kSkipLead.
     void SkipCutscene();

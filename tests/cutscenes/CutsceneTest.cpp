@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "core/ICutsceneState.h"
+#include "cutscenes/TimelineEvents.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/scene/Transform.h"
@@ -175,5 +177,49 @@ TEST(Cutscene, WithoutACutsceneManagerTheControllerSaysSoAndNothingPlays)
     EXPECT_EQ(world.log->lines[0].text,
               "TimelineController \"/Trigger\": no TimelineManager in the scene; the cutscene does not play");
 }
+
+}  // namespace
+
+namespace {
+
+struct BrokenTimeline {
+    const char* name;
+    const char* json;
+    const char* place;  // what the one error line names after the file
+};
+
+class CutsceneThatCannotPlay : public ::testing::TestWithParam<BrokenTimeline> {};
+
+// Nothing is handed to a cutscene that cannot play, and its end (what the level wired to it) still
+// comes, so the player is not locked out.
+TEST_P(CutsceneThatCannotPlay, EndsAtOnceWithOneErrorAndPlayGoesOn)
+{
+    CutsceneWorld world;
+    std::ofstream(world.folder / "content" / "timelines" / "Intro.timeline.json") << GetParam().json;
+    ASSERT_TRUE(world.LoadLevel(true, true)) << world.lastError;
+    world.Frames(2);
+    world.log->Clear();
+    world.Play();
+    world.Frames(2);
+    ASSERT_EQ(world.seen().size(), 1u);
+    EXPECT_EQ(world.seen()[0], "end player=1 cameras=0 skip=0 playing=0 last=1");
+    EXPECT_FALSE(world.ActiveSelf("/Intro"));
+    for (const std::string& call : world.hud().calls)
+        EXPECT_NE(call, "Focus true");
+    EXPECT_NE(world.Get<engine::Animator>("/Player").runtimeController(), nullptr) << "the bird keeps its state machine";
+    ASSERT_EQ(world.log->lines.size(), 1u);
+    EXPECT_EQ(world.log->lines[0].level, engine::LogLevel::Error);
+    EXPECT_NE(world.log->lines[0].text.find("Intro.timeline.json: " + std::string(GetParam().place)), std::string::npos)
+        << world.log->lines[0].text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutsceneThatCannotPlay,
+    ::testing::Values(BrokenTimeline{"NotJson", R"({"duration": 12, "tracks": [)", "(document): not valid JSON"},
+                      BrokenTimeline{"MissingShotCamera",
+                                     R"({"duration": 12, "tracks": [{"kind": "Camera", "stream": "Camera",
+                                         "shots": [{"start": 0, "end": 12, "camera": "Cameras/Gone"}]}]})",
+                                     "tracks[0].shots[0].camera: no object \"Cameras/Gone\""}),
+    [](const ::testing::TestParamInfo<BrokenTimeline>& info) { return std::string(info.param.name); });
 
 }  // namespace
