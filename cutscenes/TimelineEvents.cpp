@@ -30,8 +30,10 @@ void TimelineEvents::OnDisable()
 {
     if (!started_)
         return;
-    // A cutscene torn down with its scene hands nothing back: what it would show or call is going too.
-    if (TornDown()) {
+    // A cutscene unloaded with its scene hands nothing back: what it would show or call is going
+    // too. Destroyed on its own (or with its level's object) while its scene stays, it ends as if
+    // it had finished, or the bird would stay hidden and the HUD in focus for the rest of the level.
+    if (gameObject().scene().unloading()) {
         started_ = false;
         return;
     }
@@ -53,15 +55,6 @@ void TimelineEvents::RunEndSequence()
         manager->IslastTimeline = LastTimeline;
     }
     OnTimelineEnd.Invoke(*this);
-}
-
-bool TimelineEvents::TornDown() const
-{
-    for (const engine::GameObject* at = &gameObject(); at; at = at->parent()) {
-        if (at->destroying())
-            return true;
-    }
-    return false;
 }
 
 void TimelineEvents::ShowPlayer(bool show)

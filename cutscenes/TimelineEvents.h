@@ -8,9 +8,9 @@
 // button shown when SkipAble, the manager into cutscene mode, OnTimelineStart.
 // End: show the player, hide Cameras, OtherCharacters back, the skip button hidden, the manager
 // out of cutscene mode, the manager's IslastTimeline = LastTimeline, OnTimelineEnd. A cutscene
-// destroyed with its scene (a reload while it plays) runs no end sequence. The manager also runs
-// it for a cutscene whose timeline cannot be read, so that what the level wired to the end still
-// happens.
+// unloaded with its scene (a reload while it plays) runs no end sequence; one destroyed while its
+// scene stays runs it. The manager also runs it for a cutscene whose timeline cannot be read, so
+// that what the level wired to the end still happens.
 
 #include <vector>
 
@@ -46,7 +46,6 @@ public:
     static void describe(engine::TypeBuilder<TimelineEvents>& type);
 
 private:
-    bool TornDown() const;
     void ShowPlayer(bool show);
     void ShowCameras(bool show);
 

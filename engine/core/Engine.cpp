@@ -30,6 +30,7 @@ Engine::~Engine()
     // Orderly teardown: every object gets its OnDisable and OnDestroy while the engine still stands.
     while (!scenes_.empty())
         UnloadScene(*scenes_.back());
+    persistent_->unloading_ = true;
     while (persistent_->rootCount() > 0)
         DestroyImmediate(persistent_->GetRoot(persistent_->rootCount() - 1));
     systems_.clear();
@@ -220,6 +221,7 @@ void Engine::UnloadScene(Scene& scene)
 {
     if (&scene == persistent_)
         return;
+    scene.unloading_ = true;
     while (scene.rootCount() > 0)
         DestroyImmediate(scene.GetRoot(scene.rootCount() - 1));
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; }),

@@ -16,6 +16,8 @@ class Scene {
 public:
     const std::string& name() const { return name_; }
     bool isPersistent() const { return persistent_; }
+    // The scene is being unloaded (or torn down with the engine): its objects are going, all of them.
+    bool unloading() const { return unloading_; }
     Engine& engine() const { return *engine_; }
     int rootCount() const { return static_cast<int>(roots_.size()); }
     GameObject& GetRoot(int index) const { return *roots_[static_cast<std::size_t>(index)]; }
@@ -39,6 +41,7 @@ private:
     Engine* engine_;
     std::string name_;
     bool persistent_;
+    bool unloading_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

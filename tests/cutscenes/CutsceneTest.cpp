@@ -222,4 +222,31 @@ INSTANTIATE_TEST_SUITE_P(
                                      "tracks[0].shots[0].camera: no object \"Cameras/Gone\""}),
     [](const ::testing::TestParamInfo<BrokenTimeline>& info) { return std::string(info.param.name); });
 
+// A cutscene destroyed while its scene stays (its own object, or its level's) hands the scene back
+// as if it had ended; one unloaded with its scene does not call into what is going with it.
+TEST(Cutscene, DestroyedMidwayItEndsUnloadedWithItsSceneItDoesNot)
+{
+    for (bool unload : {false, true}) {
+        CutsceneWorld world;
+        ASSERT_TRUE(world.LoadLevel(true, false)) << world.lastError;
+        world.Frames(2);
+        int ends = 0;
+        world.Get<Kest::TimelineEvents>("/Intro").OnTimelineEnd.AddListener([&ends] { ++ends; });
+        world.Play();
+        world.Frames(30);
+        if (unload) {
+            world.engine.UnloadScene(*world.engine.scenes.GetSceneByName("Level"));
+            EXPECT_EQ(ends, 0) << "unloaded with its scene";
+            continue;
+        }
+        world.engine.Destroy(*world.Find("/Intro"));
+        world.Frames(1);
+        EXPECT_EQ(ends, 1) << "destroyed while its scene stays";
+        EXPECT_TRUE(world.ActiveSelf("/Player"));
+        EXPECT_EQ(world.hud().calls.back(), "Focus false");
+        EXPECT_FALSE(world.manager().IsTimelinePlaying());
+        EXPECT_FALSE(world.ActiveSelf("/HUD/Skip"));
+    }
+}
+
 }  // namespace
