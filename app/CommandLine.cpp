@@ -4,11 +4,14 @@
 
 #include <cmath>
 
+#include "core/GameVersion.h"
+
 bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string& message, int& exitCode)
 {
     CLI::App app{"Quillmoss: a bird of prey in an open landscape"};
     std::uint64_t seed = 0;
     double seconds = 0.0;
+    app.set_version_flag("--version", std::string("quillmoss ") + kGameVersion, "Print the game's version and exit");
     app.add_flag("--headless", options.headless, "Run without a window: frames of exactly 1/60 s, log to stdout");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--data-dir", options.dataDir, "Folder for saved progress and preferences");
@@ -30,6 +33,10 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         message = app.help();
+        exitCode = 0;
+        return false;
+    } catch (const CLI::CallForVersion& version) {
+        message = version.what();
         exitCode = 0;
         return false;
     } catch (const CLI::ParseError& error) {
