@@ -19,7 +19,10 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
         ->check(CLI::ExistingFile);
     auto* secondsOption = app.add_option("--seconds", seconds, "Real seconds to run")->check(CLI::PositiveNumber);
     app.add_option("--scene", options.scene, "Scene to start in (content/scenes/<NAME>.scene.json)");
-    app.add_option("--content", options.contentRoot, "Folder holding scenes/ and templates/")->check(CLI::ExistingDirectory);
+    app.add_option("--content", options.contentRoot,
+                   "Folder of the game's content (scenes/, models/, sounds/, ...); by default the installed "
+                   "one (<bin>/../share/quillmoss), else the checkout's content/")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--watch", options.watches, "Print the placement of the object at this scene path")
         ->each([](const std::string& path) {
             if (path.empty() || path.front() != '/')
