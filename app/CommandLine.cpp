@@ -17,7 +17,11 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
     app.add_option("--data-dir", options.dataDir, "Folder for saved progress and preferences");
     app.add_option("--script", options.scriptPath, "Input script: JSON lines with \"at\" and one action")
         ->check(CLI::ExistingFile);
-    auto* secondsOption = app.add_option("--seconds", seconds, "Real seconds to run")->check(CLI::PositiveNumber);
+    auto* secondsOption = app.add_option("--seconds", seconds,
+                                         "Seconds to run, counted in frames of 1/60 s whatever the time scale: "
+                                         "headless and with --screenshot back to back, in the window at the "
+                                         "clock's pace")
+                              ->check(CLI::PositiveNumber);
     app.add_option("--scene", options.scene, "Scene to start in (content/scenes/<NAME>.scene.json)");
     app.add_option("--content", options.contentRoot,
                    "Folder of the game's content (scenes/, models/, sounds/, ...); by default the installed "
