@@ -4,19 +4,29 @@
 
 #include <cmath>
 
+#include "core/GameVersion.h"
+
 bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string& message, int& exitCode)
 {
     CLI::App app{"Quillmoss: a bird of prey in an open landscape"};
     std::uint64_t seed = 0;
     double seconds = 0.0;
+    app.set_version_flag("--version", std::string("quillmoss ") + kGameVersion, "Print the game's version and exit");
     app.add_flag("--headless", options.headless, "Run without a window: frames of exactly 1/60 s, log to stdout");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--data-dir", options.dataDir, "Folder for saved progress and preferences");
     app.add_option("--script", options.scriptPath, "Input script: JSON lines with \"at\" and one action")
         ->check(CLI::ExistingFile);
-    auto* secondsOption = app.add_option("--seconds", seconds, "Real seconds to run")->check(CLI::PositiveNumber);
+    auto* secondsOption = app.add_option("--seconds", seconds,
+                                         "Seconds to run, counted in frames of 1/60 s whatever the time scale: "
+                                         "headless and with --screenshot back to back, in the window at the "
+                                         "clock's pace")
+                              ->check(CLI::PositiveNumber);
     app.add_option("--scene", options.scene, "Scene to start in (content/scenes/<NAME>.scene.json)");
-    app.add_option("--content", options.contentRoot, "Folder holding scenes/ and templates/")->check(CLI::ExistingDirectory);
+    app.add_option("--content", options.contentRoot,
+                   "Folder of the game's content (scenes/, models/, sounds/, ...); by default the installed "
+                   "one (<bin>/../share/quillmoss), else the checkout's content/")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--watch", options.watches, "Print the placement of the object at this scene path")
         ->each([](const std::string& path) {
             if (path.empty() || path.front() != '/')
@@ -30,6 +40,10 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         message = app.help();
+        exitCode = 0;
+        return false;
+    } catch (const CLI::CallForVersion& version) {
+        message = version.what();
         exitCode = 0;
         return false;
     } catch (const CLI::ParseError& error) {

@@ -35,9 +35,16 @@ bool GameSession::Start(const RunOptions& options, std::FILE* out, std::FILE* er
                                             : static_cast<std::uint64_t>(
                                                   std::chrono::steady_clock::now().time_since_epoch().count());
     engine.random.Seed(seed);
-    engine.contentRoot = FindContentRoot(options.contentRoot);
 
     std::string error;
+    std::error_code noLink;
+    const std::string executable = std::filesystem::read_symlink("/proc/self/exe", noLink).string();
+    engine.contentRoot = FindContentRoot(options.contentRoot, ContentFolders(executable), error);
+    if (engine.contentRoot.empty()) {
+        std::fprintf(err, "quillmoss: %s\n", error.c_str());
+        return false;
+    }
+    engine.debug.Log("Content from " + engine.contentRoot);
     std::string folder;
     if (!engine::DataFolder::Prepare(options.dataDir, engine::DataFolder::Environment::FromProcess(), folder, error)) {
         std::fprintf(err, "quillmoss: data folder: %s\n", error.c_str());
@@ -55,12 +62,30 @@ bool GameSession::Start(const RunOptions& options, std::FILE* out, std::FILE* er
     return true;
 }
 
-std::string GameSession::FindContentRoot(const std::string& requested)
+std::vector<std::string> GameSession::ContentFolders(const std::string& executable)
+{
+    std::vector<std::string> folders;
+    if (!executable.empty()) {
+        const std::filesystem::path bin = std::filesystem::path(executable).parent_path();
+        folders.push_back((bin / QM_INSTALLED_CONTENT).lexically_normal().string());
+    }
+    folders.push_back("content");          // a run from the checkout
+    folders.push_back(QM_SOURCE_CONTENT);  // a run from a build folder of the checkout
+    return folders;
+}
+
+std::string GameSession::FindContentRoot(const std::string& requested, const std::vector<std::string>& folders,
+                                         std::string& error)
 {
     if (!requested.empty())
         return requested;
     std::error_code ignored;
-    if (std::filesystem::is_directory("content/scenes", ignored))
-        return "content";
-    return QM_SOURCE_CONTENT;  // the source tree's content, for runs from a build folder
+    for (const std::string& folder : folders)
+        if (std::filesystem::is_directory(std::filesystem::path(folder) / "scenes", ignored))
+            return folder;
+    error = "no game content found (looked for scenes/ in";
+    for (std::size_t i = 0; i < folders.size(); ++i)
+        error += (i == 0 ? " " : i + 1 == folders.size() ? " and " : ", ") + folders[i];
+    error += "); name the content folder with --content DIR";
+    return "";
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/RunOptions.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,12 @@ public:
     // Log lines go to `out` as "<frame> <game-time> <level> <text>".
     bool Start(const RunOptions& options, std::FILE* out, std::FILE* err);
 
-    // `requested` when given; else ./content when the working folder has one, else the source tree's.
-    static std::string FindContentRoot(const std::string& requested);
+    // The folders the game's content is looked for in, in order: the installed content beside the
+    // executable at `executable` (<bin>/../share/quillmoss), the working folder's content/, and the
+    // content/ of the source tree this build came from.
+    static std::vector<std::string> ContentFolders(const std::string& executable);
+    // `requested` when given; else the first of `folders` that holds scenes/. Empty, with `error`
+    // naming every folder looked in, when none does.
+    static std::string FindContentRoot(const std::string& requested, const std::vector<std::string>& folders,
+                                       std::string& error);
 };

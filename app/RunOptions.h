@@ -7,14 +7,15 @@
 #include <vector>
 
 struct RunOptions {
-    // The longest run, in real seconds (one day): the bound of --seconds and of a script line's "at".
+    // The longest run, in seconds of 1/60 s frames (one day): the bound of --seconds and of a script
+    // line's "at".
     static constexpr double kMaxSeconds = 86400.0;
 
     bool headless = false;
     std::optional<std::uint64_t> seed;  // none: seeded from the clock
     std::string dataDir;                 // empty: the desktop data folder
     std::string scriptPath;              // empty: no input script
-    std::optional<double> seconds;       // real seconds to run
+    std::optional<double> seconds;       // seconds to run, counted in frames of 1/60 s
     std::string scene = "Splash";
     std::string contentRoot;             // empty: found next to the executable or the working folder
     std::vector<std::string> watches;    // scene paths printed every watchEvery frames

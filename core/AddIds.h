@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/GameVersion.h"
+
 namespace engine {
 class Debug;
 }
@@ -16,8 +18,10 @@ struct AddIds {
     inline static std::string propertyID = "UA-000000000-00";
     inline static std::string Package = "com.quillmoss.game";  // the app's package identifier
     inline static std::string AppName = "Quillmoss";           // the game's display name
-    inline static std::string Version = "1.0";                 // the version text
-    inline static int Bundle = 2;                               // the integer build number
+    // The version text the analytics hits carry (av): the game's own version unless the settings
+    // name another (a store build may report its own).
+    inline static std::string Version = kGameVersion;
+    inline static int Bundle = 2;  // the integer build number
     // Scheme, host and port of the analytics collection server (hits go to its /collect), e.g.
     // "http://127.0.0.1:8765"; empty: no hit is sent.
     inline static std::string AnalyticsServer;

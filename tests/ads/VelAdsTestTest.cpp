@@ -2,6 +2,7 @@
 // colour their buttons, switch unit ids between empty and the test units, and apply the banner style.
 
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -58,11 +59,30 @@ struct VelAdsTestTest : ::testing::Test {
     VelAdsTest& Panel() { return *world.Find(kPanel)->GetComponent<VelAdsTest>(); }
 };
 
-TEST_F(VelAdsTestTest, PlayersNeverMeetThePanel)
+struct PanelCase {
+    int setting;  // AdsDebugPanel
+    bool shown;
+};
+
+void PrintTo(const PanelCase& c, std::ostream* out)
 {
-    LoadAdsObject(0);
-    EXPECT_FALSE(world.Find(kPanel)->activeInHierarchy());
+    *out << "AdsDebugPanel " << c.setting;
 }
+
+struct VelAdsPanelTest : VelAdsTestTest, ::testing::WithParamInterface<PanelCase> {};
+
+// Watched through the ads object's start-up (the app-open request at 7 s, the banner at 9 s).
+TEST_P(VelAdsPanelTest, PlayersNeverMeetThePanelUnlessTheSettingShowsIt)
+{
+    const PanelCase c = GetParam();
+    LoadAdsObject(c.setting);
+    for (int frame = 0; frame < 600; ++frame) {
+        ASSERT_EQ(world.Find(kPanel)->activeInHierarchy(), c.shown) << "frame " << frame;
+        world.Frames(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, VelAdsPanelTest, ::testing::Values(PanelCase{0, false}, PanelCase{1, true}));
 
 struct BannerCase {
     int preference;

@@ -12,6 +12,7 @@
 #include <random>
 #include <regex>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,9 +41,10 @@ struct Launches : ::testing::Test {
     }
 
     // One launch of the game on the shared data folder; the output is stdout and stderr together.
-    std::string Launch(const std::string& script, const std::string& arguments = "")
+    std::string Launch(const std::string& script, const std::string& arguments = "", int seed = 1)
     {
-        const std::string command = std::string(QM_EXE) + " --headless --seed 1 --content " + QM_CONTENT +
+        const std::string command = std::string(QM_EXE) + " --headless --seed " + std::to_string(seed) +
+                                    " --content " + QM_CONTENT +
                                     " --data-dir " + (folder / "data").string() + " --script " + script + " " +
                                     arguments + " 2>&1";
         const CommandResult run = RunCommand(command);
@@ -87,15 +89,15 @@ std::string WatchedAt(const std::string& output, const std::string& path, long f
     return state;
 }
 
-// The frame of the first log line with exactly `text`, or -1.
-long FrameOf(const std::string& output, const std::string& text)
+// The frame of the first log line with exactly `text` after frame `after`, or -1.
+long FrameOf(const std::string& output, const std::string& text, long after = -1)
 {
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         const std::size_t first = line.find(' ');
         const std::size_t second = line.find(' ', first + 1);
         const std::size_t third = line.find(' ', second + 1);
-        if (third != std::string::npos && line.substr(third + 1) == text)
+        if (third != std::string::npos && line.substr(third + 1) == text && std::stol(line.substr(0, first)) > after)
             return std::stol(line.substr(0, first));
     }
     return -1;
@@ -121,6 +123,15 @@ std::string Watches(const std::vector<std::string>& paths)
 }
 
 const std::string kLevels = "/Canvas/LevelSelection/Levels/Level";
+
+// A script from the splash that opens the level selection, plays `level`, skips it and presses next
+// on its complete panel; the caller adds what follows (at 20 s or later).
+std::string PlaySkipNext(int level)
+{
+    return std::string(R"({"at": 10.5, "click": "/Canvas/MainMenu/Play"})") + "\n" +
+           R"({"at": 11.0, "click": ")" + kLevels + std::to_string(level) + "\"}\n" +
+           R"({"at": 16.0, "click": "/HUD/Skip"})" + "\n" + R"({"at": 19.0, "click": "/HUD/MissionComplete/Next"})" + "\n";
+}
 
 }  // namespace
 
@@ -172,10 +183,15 @@ TEST_P(LevelScripts, FromAFirstLaunchTheScriptEndsTheLevelWithItsPanel)
     EXPECT_EQ(Key("UnlockLevel"), c.unlockLevel);
     EXPECT_EQ(Key("Tutorial"), 1);
     // The level button's load asks for an interstitial every frame; the ads facade takes each
-    // request (with no SDK key configured nothing loads, and it falls back), and nothing fails.
-    const long pressed = FrameOf(out, "Level0 Activity Start");
+    // request and, with no SDK key configured and so nothing loaded, falls back and has the
+    // mediation manager load again a second after the last one: that load's failure is logged
+    // soon after the level starts, long before anything in the level asks for an ad.
+    const long started = FrameOf(out, "Level0 Activity Start");
+    ASSERT_GT(started, 0);
+    const long reloaded = FrameOf(out, "interstitial load failed: invalid SDK key", started);
+    EXPECT_GT(reloaded, started) << out;
+    EXPECT_LT(reloaded, started + 120) << out;
     EXPECT_EQ(Count(out, "Ads Error"), 0);
-    EXPECT_GT(pressed, 0);
     EXPECT_EQ(out.find(" Error "), std::string::npos) << out;
 }
 
@@ -194,12 +210,7 @@ TEST_F(Launches, NextUnlocksOnlyFromTheFurthestLevelAndTheKeysOutlastTheGame)
     ASSERT_EQ(Key("UnlockLevel"), 1);
 
     // Replaying level 0 unlocks nothing; next goes on to level 1.
-    const std::string replay = Launch(WriteScript("replay.jsonl", R"({"at": 10.5, "click": "/Canvas/MainMenu/Play"}
-{"at": 11.0, "click": "/Canvas/LevelSelection/Levels/Level0"}
-{"at": 16.0, "click": "/HUD/Skip"}
-{"at": 19.0, "click": "/HUD/MissionComplete/Next"}
-{"at": 20.0, "quit": true}
-)"),
+    const std::string replay = Launch(WriteScript("replay.jsonl", PlaySkipNext(0) + R"({"at": 20.0, "quit": true})"),
                                       Watches({kLevels + "1/Unlocked", kLevels + "2/Unlocked", "/Canvas/MainMenu/Tutorial"}));
     EXPECT_EQ(WatchedAt(replay, kLevels + "1/Unlocked", 650), "true");
     EXPECT_EQ(WatchedAt(replay, kLevels + "2/Unlocked", 650), "false");
@@ -209,12 +220,7 @@ TEST_F(Launches, NextUnlocksOnlyFromTheFurthestLevelAndTheKeysOutlastTheGame)
     EXPECT_EQ(Key("Activity"), 1);
 
     // Level 1 is the furthest: skipping it and pressing next opens level 2, seen at the next launch.
-    Launch(WriteScript("furthest.jsonl", R"({"at": 10.5, "click": "/Canvas/MainMenu/Play"}
-{"at": 11.0, "click": "/Canvas/LevelSelection/Levels/Level1"}
-{"at": 16.0, "click": "/HUD/Skip"}
-{"at": 19.0, "click": "/HUD/MissionComplete/Next"}
-{"at": 20.0, "quit": true}
-)"));
+    Launch(WriteScript("furthest.jsonl", PlaySkipNext(1) + R"({"at": 20.0, "quit": true})"));
     EXPECT_EQ(Key("UnlockLevel"), 2);
     EXPECT_EQ(Key("Activity"), 2);
     const std::string menu = Launch(WriteScript("look.jsonl", R"({"at": 10.5, "click": "/Canvas/MainMenu/Play"}
@@ -227,23 +233,26 @@ TEST_F(Launches, NextUnlocksOnlyFromTheFurthestLevelAndTheKeysOutlastTheGame)
 
 TEST_F(Launches, AfterTheLastLevelNextDrawsARandomLevelAndRestartPlaysTheSameOneAgain)
 {
-    SeedKey("UnlockLevel", 4);
-    const std::string out = Launch(WriteScript("last.jsonl", R"({"at": 10.5, "click": "/Canvas/MainMenu/Play"}
-{"at": 11.0, "click": "/Canvas/LevelSelection/Levels/Level4"}
-{"at": 16.0, "click": "/HUD/Skip"}
-{"at": 19.0, "click": "/HUD/MissionComplete/Next"}
-{"at": 21.0, "click": "/HUD/Skip"}
+    const std::string script = WriteScript("last.jsonl", PlaySkipNext(4) + R"({"at": 21.0, "click": "/HUD/Skip"}
 {"at": 24.0, "click": "/HUD/MissionComplete/Restart"}
 {"at": 26.0, "quit": true}
-)"));
-    EXPECT_EQ(Key("UnlockLevel"), 5);
-    const int random = Key("Activity");
-    ASSERT_GE(random, 0);
-    ASSERT_LT(random, 5);
-    EXPECT_EQ(out.find(" Log Next "), std::string::npos) << out;  // the random path writes no "Next" line
-    const std::string started = "Level" + std::to_string(random) + " Activity Start";
-    EXPECT_EQ(Count(out, started), random == 4 ? 3 : 2) << out;      // the drawn level, then its restart
-    EXPECT_EQ(Count(out, "Level" + std::to_string(random) + " Activity Skipped"), random == 4 ? 2 : 1);
+)");
+    // The same road under a few seeds: a draw that is always the same level is no random one.
+    std::set<int> drawn;
+    for (int seed = 1; seed <= 3; ++seed) {
+        SeedKey("UnlockLevel", 4);
+        const std::string out = Launch(script, "", seed);
+        EXPECT_EQ(Key("UnlockLevel"), 5);
+        const int random = Key("Activity");
+        ASSERT_GE(random, 0);
+        ASSERT_LT(random, 5);
+        drawn.insert(random);
+        EXPECT_EQ(out.find(" Log Next "), std::string::npos) << out;  // the random path writes no "Next" line
+        const std::string started = "Level" + std::to_string(random) + " Activity Start";
+        EXPECT_EQ(Count(out, started), random == 4 ? 3 : 2) << out;    // the drawn level, then its restart
+        EXPECT_EQ(Count(out, "Level" + std::to_string(random) + " Activity Skipped"), random == 4 ? 2 : 1);
+    }
+    EXPECT_GT(drawn.size(), 1u) << "seeds 1 to 3 all drew level " << *drawn.begin();
 }
 
 // The rating prompt is the menu's: due 3 s after the menu starts on a later launch, it opens over

@@ -68,7 +68,12 @@ constexpr double kFrame = 1.0 / 60.0;
 TEST(CameraFocus, TheFocusCameraIsNeverLiveBeforeItsShot)
 {
     FocusWorld world;
-    EXPECT_FALSE(world.Find("/Nest/Shot")->activeSelf());
+    // A second of frames and nobody asks for the shot: its camera stays off the whole time.
+    for (int frame = 0; frame < 60; ++frame) {
+        ASSERT_FALSE(world.Find("/Nest/Shot")->activeSelf()) << "frame " << frame;
+        ASSERT_FALSE(world.shot().IsLive()) << "frame " << frame;
+        world.Frames(1);
+    }
 }
 
 TEST(CameraFocus, DefaultShotHoldsFiveSecondsAndATenthWithControlsOffFromCutToEnd)

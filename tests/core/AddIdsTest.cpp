@@ -13,7 +13,8 @@ namespace {
 struct AddIdsTest : ::testing::Test {
     TestWorld world;
     std::string path = (world.folder / "data" / "settings.json").string();
-    std::string savedProperty = AddIds::propertyID, savedName = AddIds::AppName, savedServer = AddIds::AnalyticsServer;
+    std::string savedProperty = AddIds::propertyID, savedName = AddIds::AppName, savedServer = AddIds::AnalyticsServer,
+                savedVersion = AddIds::Version;
     int savedBundle = AddIds::Bundle;
 
     void TearDown() override
@@ -21,6 +22,7 @@ struct AddIdsTest : ::testing::Test {
         AddIds::propertyID = savedProperty;
         AddIds::AppName = savedName;
         AddIds::Bundle = savedBundle;
+        AddIds::Version = savedVersion;
         AddIds::AnalyticsServer = savedServer;
     }
     void Write(const std::string& text) { std::ofstream(path) << text; }
@@ -28,10 +30,11 @@ struct AddIdsTest : ::testing::Test {
 
 TEST_F(AddIdsTest, AFileReplacesTheValuesItNames)
 {
-    Write(R"({"AnalyticsServer": "http://127.0.0.1:8765", "Bundle": 7, "Unknown": true})");
+    Write(R"({"AnalyticsServer": "http://127.0.0.1:8765", "Bundle": 7, "Version": "1.0.0-store", "Unknown": true})");
     AddIds::Load(path, world.engine.debug);
     EXPECT_EQ(AddIds::AnalyticsServer, "http://127.0.0.1:8765");
     EXPECT_EQ(AddIds::Bundle, 7);
+    EXPECT_EQ(AddIds::Version, "1.0.0-store");
     EXPECT_EQ(AddIds::AppName, savedName);
     EXPECT_TRUE(world.log->lines.empty());
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <set>
 #include <string>
@@ -319,7 +322,7 @@ TEST_F(PreyFixture, AnAnimalWithoutWaypointsSaysSoOnceAndStaysPut)
 struct ThreatCase {
     const char* kind;
     float metres;
-    const char* state;
+    bool runs;
 };
 
 void PrintTo(const ThreatCase& c, std::ostream* out)
@@ -327,20 +330,56 @@ void PrintTo(const ThreatCase& c, std::ostream* out)
     *out << c.kind << " at " << c.metres << " m";
 }
 
+// The number fields the Gameplay scene gives its level 0 rabbit (its run radius among them, when the
+// scene sets one), as fields of the test's animal.
+std::string GameplayRabbitNumbers()
+{
+    nlohmann::json scene;
+    std::ifstream(std::filesystem::path(QM_CONTENT) / "scenes" / "Gameplay.scene.json") >> scene;
+    auto named = [](const nlohmann::json& list, const char* key, const char* value) -> const nlohmann::json* {
+        for (const nlohmann::json& item : list)
+            if (item.value(key, "") == value)
+                return &item;
+        return nullptr;
+    };
+    const nlohmann::json* level = named(scene["objects"], "name", "Level0");
+    const nlohmann::json* rabbit = level && level->contains("children") ? named(level->at("children"), "name", "Rabbit") : nullptr;
+    const nlohmann::json* brain = rabbit ? named(rabbit->at("components"), "type", "aiMovement") : nullptr;
+    EXPECT_TRUE(brain) << "no /Level0/Rabbit with an aiMovement in the Gameplay scene";
+    std::string fields;
+    if (brain && brain->contains("fields")) {
+        for (const auto& [key, value] : brain->at("fields").items())
+            if (value.is_number())
+                fields += (fields.empty() ? "" : ", ") + nlohmann::json(key).dump() + ": " + value.dump();
+    }
+    return fields;
+}
+
 struct Threat : PreyFixture, ::testing::WithParamInterface<ThreatCase> {};
 
+// The rabbit as the Gameplay scene sets it up flees inside 10 m; the fox runs within 7 m; the
+// generic animal, once at its waypoint (it only turns then), runs closer than 7 m. Each first
+// settles into its idle with the bird far off, so a run shows as the state it fades to.
 TEST_P(Threat, RunsOnlyInsideTheThreatRadius)
 {
     const ThreatCase c = GetParam();
-    LoadAnimal(c.kind);
+    const std::string kind = c.kind;
+    LoadAnimal(kind, kind == "aiMovement" ? GameplayRabbitNumbers() : "");
+    if (kind == "AiController")
+        agent().SetDestination(engine::Vector3(442.0f, 22.0f, 443.0f));
+    BirdAt(30.0f);
+    world.Frames(90);
     BirdAt(c.metres);
     world.Frames(1);
-    EXPECT_TRUE(Plays("/Animal", c.state)) << c.kind << " at " << c.metres << " m";
+    const char* run = kind == "aiMovement" ? "Rab_Run" : kind == "FoxAi" ? "Fox_Run" : "run";
+    EXPECT_EQ(Plays("/Animal", run), c.runs) << c.kind << " at " << c.metres << " m";
 }
 
 INSTANTIATE_TEST_SUITE_P(Animals, Threat,
-                         ::testing::Values(ThreatCase{"FoxAi", 7.0f, "Fox_Run"}, ThreatCase{"FoxAi", 7.01f, "Fox_Idle03"},
-                                           ThreatCase{"AiController", 7.0f, "idle2"}));
+                         ::testing::Values(ThreatCase{"aiMovement", 9.99f, true}, ThreatCase{"aiMovement", 10.0f, false},
+                                           ThreatCase{"FoxAi", 7.0f, true}, ThreatCase{"FoxAi", 7.01f, false},
+                                           ThreatCase{"AiController", 6.99f, true},
+                                           ThreatCase{"AiController", 7.0f, false}));
 
 // The generic animal only changes course (and starts its run) once it has reached its waypoint.
 TEST_F(PreyFixture, ThreatenedGenericAnimalRunsOnOnceItHasArrived)

@@ -112,12 +112,16 @@ TEST_F(TimerFixture, DisplayAddsASecondAndPadsMinutesAndSeconds)
 
 // --- Counters ---
 
-TEST_F(PropFixture, CheckpointCountsShakesTheCameraAndLogsTheCount)
+struct Checkpoints : PropFixture, ::testing::WithParamInterface<bool> {};
+
+// With a camera manager a checkpoint also shakes the camera; without one it still counts.
+TEST_P(Checkpoints, EachCheckpointCountsAndLogsTheCountAndShakesTheCameraWhenThereIsOne)
 {
-    LoadScene(R"({"name": "Shaker", "components": [{"type": "ImpulseSource"}]},
+    const bool withCamera = GetParam();
+    const std::string rig = R"({"name": "Shaker", "components": [{"type": "ImpulseSource"}]},
       {"name": "Rig", "components": [{"type": "Kest::CameraManager", "fields": {"InitFromGameManager": false,
-         "DefaultCameraShaker": {"ref": "/Shaker"}}}]},
-      {"name": "Gate", "components": [{"type": "Checkpoint"}]})");
+         "DefaultCameraShaker": {"ref": "/Shaker"}}}]},)";
+    LoadScene((withCamera ? rig : "") + R"({"name": "Gate", "components": [{"type": "Checkpoint"}]})");
     world.Frames(1);
     auto* cameras = e.GetSystem<engine::CameraSystem>();
     const double now = engine::CameraSystem::Clock(e);
@@ -125,17 +129,13 @@ TEST_F(PropFixture, CheckpointCountsShakesTheCameraAndLogsTheCount)
     gate.checkpoint();
     gate.checkpoint();
     EXPECT_FLOAT_EQ(gate.count, 2.0f);
-    EXPECT_TRUE(world.log->Contains("1"));
-    EXPECT_TRUE(world.log->Contains("2"));
-    EXPECT_GT(engine::Vec3::Magnitude(cameras->ImpulseOffset(now + 0.01)), 0.0f);
+    EXPECT_EQ(world.log->Count("1"), 1);
+    EXPECT_EQ(world.log->Count("2"), 1);
+    EXPECT_EQ(engine::Vec3::Magnitude(cameras->ImpulseOffset(now + 0.01)) > 0.0f, withCamera);
 }
 
-TEST_F(PropFixture, CheckpointWithoutACameraManagerStillCounts)
-{
-    LoadScene(R"({"name": "Gate", "components": [{"type": "Checkpoint"}]})");
-    world.Get<Checkpoint>("/Gate").checkpoint();
-    EXPECT_TRUE(world.log->Contains("1"));
-}
+INSTANTIATE_TEST_SUITE_P(Props, Checkpoints, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "withACameraManager" : "withoutOne"; });
 
 TEST_F(PropFixture, CounterShowsTheCountInDecimal)
 {

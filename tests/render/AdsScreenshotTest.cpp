@@ -64,6 +64,8 @@ protected:
     {
         return std::abs(c.r - r) < 12 && std::abs(c.g - g) < 12 && std::abs(c.b - b) < 12;
     }
+    // The splash valley's grass: green well above red and blue (neither the ad nor a blank window).
+    static bool Meadow(const Rgb& c) { return c.g > c.r + 10 && c.g > c.b + 15; }
 };
 
 TEST_F(AdsScreenshot, ALoadedRewardedAdCoversTheScreenAndWithoutAKeyNothingDoes)
@@ -73,9 +75,10 @@ TEST_F(AdsScreenshot, ALoadedRewardedAdCoversTheScreenAndWithoutAKeyNothingDoes)
     EXPECT_TRUE(Near(ad.Mean(0.45, 0.55, 0.55, 0.65), 46, 92, 158));
     EXPECT_TRUE(Near(ad.Mean(0.02, 0.85, 0.2, 0.98), 20, 26, 41));
 
+    // Without a key the splash's meadow shows where the card and its backdrop would be.
     const Picture splash = Shot("{}");
-    EXPECT_FALSE(Near(splash.Mean(0.45, 0.55, 0.55, 0.65), 46, 92, 158));
-    EXPECT_FALSE(Near(splash.Mean(0.02, 0.85, 0.2, 0.98), 20, 26, 41));
+    for (const Rgb& region : {splash.Mean(0.45, 0.55, 0.55, 0.65), splash.Mean(0.02, 0.85, 0.2, 0.98)})
+        EXPECT_TRUE(Meadow(region)) << region.r << " " << region.g << " " << region.b;
 }
 
 }  // namespace

@@ -246,14 +246,23 @@ TEST_F(Screenshots, TerrainChunksAtDifferentLevelsMeetWithoutSeams)
         const Rgb c = picture.At(x, y);
         return c.b > c.g + 60 && c.b > c.r + 60;
     };
+    // Each column is sky down to the ridge line, then hills: a seam shows as sky below it. A column
+    // that is all sky, or has no sky at its top, has no ridge to look below (a picture without the
+    // hills, or a blank one).
     int seams = 0;
+    int withoutRidge = 0;
     for (int x = 0; x < picture.width; ++x) {
         int y = 0;
         while (y < picture.height && blue(x, y))
             ++y;
+        if (y == 0 || y + 2 >= picture.height) {
+            ++withoutRidge;
+            continue;
+        }
         for (y += 2; y < picture.height; ++y)
             seams += blue(x, y) ? 1 : 0;
     }
+    EXPECT_EQ(withoutRidge, 0) << "columns without a ridge line";
     EXPECT_EQ(seams, 0) << "sky pixels below the ridge line";
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <string>
 
 #include "core/IControlSwitch.h"
@@ -120,10 +121,22 @@ TEST_F(Hud, FocusTakesControlAndFadesTheControlsOutOverOneSecondOfGameTime)
     EXPECT_EQ(world.Find("/HUD/Indicators")->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
 }
 
-TEST_F(Hud, CompletingShowsThePanelAndTheAdNoticeForTwoRealSecondsThenAsksForAnInterstitial)
+struct EndCase {
+    const char* how;
+    void (Kest::UIManager::*end)(int reward);
+};
+
+void PrintTo(const EndCase& c, std::ostream* out)
+{
+    *out << c.how;
+}
+
+struct LevelEnd : Hud, ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(LevelEnd, ShowsTheCompletePanelAndTheAdNoticeForTwoRealSecondsThenAsksForAnInterstitial)
 {
     Open();
-    hud->MissionComplete(100);
+    (hud->*GetParam().end)(100);
     EXPECT_TRUE(world.Active("/HUD/Complete"));
     EXPECT_TRUE(world.Active("/HUD/AdLoading"));
     EXPECT_TRUE(hud->isFocus);
@@ -138,17 +151,17 @@ TEST_F(Hud, CompletingShowsThePanelAndTheAdNoticeForTwoRealSecondsThenAsksForAnI
     EXPECT_TRUE(world.Active("/HUD/Complete"));
 }
 
-TEST_F(Hud, SkippingShowsTheCompletePanelAndFailingTheFailedPanelBothInFocus)
+INSTANTIATE_TEST_SUITE_P(Hud, LevelEnd,
+                         ::testing::Values(EndCase{"completing", &Kest::UIManager::MissionComplete},
+                                           EndCase{"skipping", &Kest::UIManager::MissionSkip}));
+
+TEST_F(Hud, FailingShowsTheFailedPanelInFocus)
 {
     Open();
-    hud->MissionSkip(100);
-    EXPECT_TRUE(world.Active("/HUD/Complete"));
-    EXPECT_TRUE(world.Active("/HUD/AdLoading"));
-    world.Frames(121);
-    EXPECT_EQ(world.log->Count("Ads Error"), 1);
     hud->MissionFailed();
     EXPECT_TRUE(world.Active("/HUD/Failed"));
     EXPECT_TRUE(hud->isFocus);
+    EXPECT_FALSE(CanControl());
 }
 
 // A shot, a conversation or a cutscene that ends behind a result panel hands its focus back; the
@@ -194,24 +207,34 @@ struct NextLevel : Hud, ::testing::WithParamInterface<NextCase> {};
 TEST_P(NextLevel, NextUnlocksOnlyFromTheFurthestLevelAndAdvancesOrDrawsARandomLevel)
 {
     const NextCase c = GetParam();
-    world.SetKey("UnlockLevel", c.unlock);
-    Open(c.activity);
-    hud->MissionComplete(100);
-    hud->Next();
-    EXPECT_EQ(world.Key("UnlockLevel"), c.expectedUnlock);
-    const int activity = world.Key("Activity");
-    if (c.expectedActivity >= 0) {
-        EXPECT_EQ(activity, c.expectedActivity);
-        EXPECT_TRUE(world.log->Contains("Next " + std::to_string(c.expectedUnlock)));
-        EXPECT_FALSE(world.Active("/HUD/Complete"));
-        EXPECT_FALSE(world.Active("/HUD/Loading"));  // straight to the scene, no loading bar
-        EXPECT_TRUE(world.Active("/Activities/Level" + std::to_string(c.expectedActivity)));
-    } else {
-        EXPECT_GE(activity, 0);
-        EXPECT_LT(activity, 5);
-        EXPECT_TRUE(world.Active("/HUD/Loading"));
+    // A random level is drawn under a few seeds: one that always comes out the same is no draw.
+    const bool random = c.expectedActivity < 0;
+    std::set<int> drawn;
+    for (int seed = 1; seed <= (random ? 4 : 1); ++seed) {
+        world.engine.random.Seed(static_cast<std::uint64_t>(seed));
+        world.SetKey("UnlockLevel", c.unlock);
+        Open(c.activity);
+        hud->MissionComplete(100);
+        hud->Next();
+        EXPECT_EQ(world.Key("UnlockLevel"), c.expectedUnlock);
+        const int activity = world.Key("Activity");
+        drawn.insert(activity);
+        if (!random) {
+            EXPECT_EQ(activity, c.expectedActivity);
+            EXPECT_TRUE(world.log->Contains("Next " + std::to_string(c.expectedUnlock)));
+            EXPECT_FALSE(world.Active("/HUD/Complete"));
+            EXPECT_FALSE(world.Active("/HUD/Loading"));  // straight to the scene, no loading bar
+            EXPECT_TRUE(world.Active("/Activities/Level" + std::to_string(c.expectedActivity)));
+        } else {
+            EXPECT_GE(activity, 0);
+            EXPECT_LT(activity, 5);
+            EXPECT_TRUE(world.Active("/HUD/Loading"));
+        }
+        EXPECT_LT(world.FramesUntil([&] { return world.Find("/Reloaded") != nullptr; }), 10);
     }
-    EXPECT_LT(world.FramesUntil([&] { return world.Find("/Reloaded") != nullptr; }), 10);
+    if (random) {
+        EXPECT_GT(drawn.size(), 1u) << "seeds 1 to 4 all drew level " << *drawn.begin();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Hud, NextLevel,
@@ -223,13 +246,17 @@ INSTANTIATE_TEST_SUITE_P(Hud, NextLevel,
 
 TEST_F(Hud, RandomLevelsStayInsideTheLevelCount)
 {
+    world.engine.random.Seed(1);
     Open(4);
+    std::set<int> drawn;
     for (int i = 0; i < 50; ++i) {
         hud->RandomLevel();
         const int level = world.Key("Activity");
         ASSERT_GE(level, 0);
         ASSERT_LT(level, 5);
+        drawn.insert(level);
     }
+    EXPECT_EQ(drawn, (std::set<int>{0, 1, 2, 3, 4})) << "fifty draws from five levels meet each of them";
 }
 
 TEST_F(Hud, RestartKeepsTheLevelAndReloadsBehindTheLoadingBar)

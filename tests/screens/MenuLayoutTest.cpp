@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "ads/AdsComponents.h"
+#include "core/GameVersion.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "player/PlayerComponents.h"
 #include "services/ServicesComponents.h"
 #include "tests/screens/ScreensWorld.h"
@@ -28,20 +30,30 @@ void Buttons(engine::GameObject& object, std::vector<engine::GameObject*>& out)
         Buttons(object.GetChild(i), out);
 }
 
+// The game's own MainMenu scene, loaded and started.
+struct GameMenu {
+    ScreensWorld world;
+    GameMenu()
+    {
+        Kest::PlayerComponents::Register(world.engine);  // the perched bird behind the menu
+        ServicesComponents::Register(world.engine.registry);  // the rating prompt
+        AdsComponents::Register(world.engine.registry);  // the in-house placements over it
+        world.engine.contentRoot = QM_CONTENT;
+        std::string error;
+        EXPECT_TRUE(world.engine.scenes.LoadSceneNow("MainMenu", engine::LoadSceneMode::Single, error)) << error;
+        world.Frames(1);
+    }
+};
+
 }  // namespace
 
 // The game's own menu at 1280 x 720 and at a 4:3 window: every button of a screen lies inside the
 // window and no two buttons of one screen cover each other, so each can be pressed.
 TEST(MenuLayout, EveryButtonOfEachScreenIsOnScreenAndClearOfTheOthers)
 {
-    ScreensWorld world;
-    Kest::PlayerComponents::Register(world.engine);  // the perched bird behind the menu
-    ServicesComponents::Register(world.engine.registry);  // the rating prompt
-    AdsComponents::Register(world.engine.registry);  // the in-house placements over it
-    world.engine.contentRoot = QM_CONTENT;
-    std::string error;
-    ASSERT_TRUE(world.engine.scenes.LoadSceneNow("MainMenu", engine::LoadSceneMode::Single, error)) << error;
-    world.Frames(1);
+    GameMenu menu;
+    ScreensWorld& world = menu.world;
+    ASSERT_TRUE(world.Find("/Canvas/LevelSelection"));
     world.Find("/Canvas/LevelSelection")->SetActive(true);
     world.Find("/Canvas/MainMenu/Tutorial")->SetActive(true);
     for (const engine::Vector2& window : {engine::Vector2{1280, 720}, engine::Vector2{1024, 768}}) {
@@ -65,4 +77,20 @@ TEST(MenuLayout, EveryButtonOfEachScreenIsOnScreenAndClearOfTheOthers)
             }
         }
     }
+}
+
+// The corner label is written by tools/scenes/gen_menu.py from the version in CMakeLists.txt: a new
+// version without a regenerated menu shows the old one.
+TEST(MenuLayout, TheMainMenusCornerShowsThisBuildsVersion)
+{
+    GameMenu menu;
+    const engine::GameObject* label = menu.world.Find("/Canvas/MainMenu/Version");
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text, std::string("v") + kGameVersion)
+        << "run tools/scenes/gen_menu.py, then tools/decorate_scenes.py";
+    const engine::Rect corner = engine::RectTransform::ScreenRect(*label, {1280, 720});
+    EXPECT_GT(corner.min.x, 1280 * 0.8f);
+    EXPECT_GT(corner.min.y, 720 * 0.9f);
+    EXPECT_LE(corner.max.x, 1280.0f);
+    EXPECT_LE(corner.max.y, 720.0f);
 }

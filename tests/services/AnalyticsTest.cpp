@@ -64,8 +64,7 @@ struct AnalyticsTest : ::testing::Test {
     engine::Device* device = nullptr;
     // The settings as the test found them; put back afterwards (they are class-wide).
     std::string savedProperty = AddIds::propertyID, savedPackage = AddIds::Package, savedName = AddIds::AppName,
-                savedServer = AddIds::AnalyticsServer;
-    int savedBundle = AddIds::Bundle;
+                savedServer = AddIds::AnalyticsServer, savedVersion = AddIds::Version;
     std::string answer = "ok";
     std::atomic<bool> holdAnswers = false;  // the collector answers only once released
 
@@ -84,7 +83,7 @@ struct AnalyticsTest : ::testing::Test {
         AddIds::propertyID = "UA-123456789-01";
         AddIds::Package = "com.quillmoss.game";
         AddIds::AppName = "Quillmoss";
-        AddIds::Bundle = 2;
+        AddIds::Version = "1.4.2";
         AddIds::AnalyticsServer = "http://127.0.0.1:" + std::to_string(collector.port());
     }
     void TearDown() override
@@ -92,7 +91,7 @@ struct AnalyticsTest : ::testing::Test {
         AddIds::propertyID = savedProperty;
         AddIds::Package = savedPackage;
         AddIds::AppName = savedName;
-        AddIds::Bundle = savedBundle;
+        AddIds::Version = savedVersion;
         AddIds::AnalyticsServer = savedServer;
     }
 
@@ -120,7 +119,7 @@ struct AnalyticsTest : ::testing::Test {
     std::string Common() const
     {
         return "sr=1920x1080&an=Quillmoss&a=448166238&tid=UA-123456789-01&aid=com.quillmoss.game&cid=" + ClientId() +
-               "&_u=.sB&av=2&_v=ma1b3&";
+               "&_u=.sB&av=1.4.2&_v=ma1b3&";
     }
 };
 

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes content/scenes/MainMenu.scene.json: the main menu (title, play, sound toggle, links, the
-first-run tutorial panel), the level selection with its five level buttons and the loading screen.
+first-run tutorial panel, the game's version in the corner), the level selection with its five level
+buttons and the loading screen. The version is the one of project(... VERSION) in the top
+CMakeLists.txt: rerun this (then decorate_scenes.py) after changing it.
 
     python3 tools/scenes/gen_menu.py [output]
 """
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -17,6 +20,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 MM = "/Canvas/MainMenu"
 LS = "/Canvas/LevelSelection"
 STORE = "https://store.quillmoss.example/store/apps/details?id=org.quillmoss.game"
+
+
+def game_version():
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        return re.search(r"^project\(Quillmoss VERSION (\S+)", f.read(), re.M).group(1)
+
 
 def level_button(i):
     face = lambda name, col, cap, active: obj(name, [fill(), image(col)], [
@@ -54,6 +63,8 @@ main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
         button("RateUs", box(-280, 0, 240, 64), "Rate us", [call(MM, "PressButton"), call(MM, "RateUsWithLink")], size=26),
         button("MoreGames", box(0, 0, 240, 64), "More games", [call(MM, "PressButton"), call(MM, "MoreGamesWithLink")], size=26),
         button("Privacy", box(280, 0, 240, 64), "Privacy policy", [call(MM, "PressButton"), call(MM, "Open_PrivacyPolicy")], size=26)]),
+    obj("Version", [box(-80, -20, 140, 28, 1.0, 1.0), {"type": "Text", "fields": {
+        "text": "v" + game_version(), "fontSize": 18, "alignment": "LowerRight"}}]),
     obj("Tutorial", [box(0, 170, 760, 150), image((0.10, 0.14, 0.18), 0.85)], [
         label("Text", "Welcome! Press Play, then Level 1, to learn to walk, fly and hunt.", box(0, -30, 720, 60), 26),
         button("Start", box(0, 40, 260, 56), "Start", [call(MM, "PressButton"), call(MM + "/Tutorial", "SetActive", False),
