@@ -1,9 +1,6 @@
 #include "app/WindowRunner.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
-#include <epoxy/gl.h>
-#include <imgui.h>
 
 #include <chrono>
 #include <cmath>
@@ -11,7 +8,6 @@
 #include "app/GameSession.h"
 #include "app/InputMapper.h"
 #include "engine/core/Engine.h"
-#include "engine/render/DialogPainter.h"
 #include "engine/render/Screenshot.h"
 
 namespace {
@@ -31,11 +27,11 @@ int WindowRunner::Run(const RunOptions& options)
         return kNoWindow;
     GameSession session;
     if (!session.Start(options, out_, err_)) {
-        renderer_.Release();
+        drawer_.Release();
         return 1;
     }
     engine::Engine& engine = session.engine;
-    StartOverlay(engine);
+    drawer_.StartOverlay(engine, window_);
     audio_.Open(engine.debug);  // without a device the game runs silent (one error line)
     int exitCode = 0;
     {
@@ -51,8 +47,7 @@ int WindowRunner::Run(const RunOptions& options)
             exitCode = Loop(engine, input, options);
     }
     audio_.Close();
-    StopOverlay();
-    renderer_.Release();
+    drawer_.Release();
     std::fflush(out_);
     return exitCode;
 }
@@ -96,37 +91,13 @@ bool WindowRunner::OpenWindow()
         std::fprintf(err_, "quillmoss: %s.\nRun with --headless to play without a window.\n", error.c_str());
         return false;
     }
-    if (!renderer_.Create(error)) {
+    if (!drawer_.Create(error)) {
         std::fprintf(err_, "quillmoss: the renderer cannot start on this GL driver: %s\n"
                            "Run with --headless to play without a window.\n",
                      error.c_str());
         return false;
     }
-    rendererReady_ = true;
     return true;
-}
-
-void WindowRunner::StartOverlay(engine::Engine& engine)
-{
-    IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
-    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the player's files
-    ImGui::StyleColorsDark();
-    painter_.LoadFonts(engine.debug);  // before the GL backend builds its font texture
-    ImGui_ImplSDL2_InitForOpenGL(window_.handle(), window_.context());
-    ImGui_ImplOpenGL3_Init("#version 330 core");
-    overlayReady_ = true;
-}
-
-void WindowRunner::StopOverlay()
-{
-    if (!overlayReady_)
-        return;
-    painter_.ReleasePictures();
-    ImGui_ImplOpenGL3_Shutdown();
-    ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
-    overlayReady_ = false;
 }
 
 bool WindowRunner::PollEvents(InputMapper& input)
@@ -140,7 +111,7 @@ bool WindowRunner::PollEvents(InputMapper& input)
             if (event.key.keysym.sym == SDLK_F11)
                 window_.ToggleFullscreen();
             if (event.key.keysym.sym == SDLK_F1)
-                inspector_.Toggle();
+                drawer_.inspector().Toggle();
         }
         input.Handle(event);
     }
@@ -158,7 +129,7 @@ void WindowRunner::RunGameFrames(engine::Engine& engine, InputMapper& input, int
         input.BeforeFrame();
         engine.Frame(WindowStepper::kFrameSeconds);
     }
-    stats_.gameMs = MillisecondsSince(start);
+    drawer_.stats().gameMs = MillisecondsSince(start);
     window_.SetMouseCaptured(input.mouseCaptured());
     audio_.Update(engine);
 }
@@ -166,23 +137,8 @@ void WindowRunner::RunGameFrames(engine::Engine& engine, InputMapper& input, int
 void WindowRunner::DrawFrame(engine::Engine& engine)
 {
     const auto start = Clock::now();
-    int width = 0;
-    int height = 0;
-    window_.DrawableSize(width, height);
-    renderer_.Draw(engine, width, height, stats_);
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    int windowWidth = 0;
-    int windowHeight = 0;
-    window_.WindowSize(windowWidth, windowHeight);
-    painter_.Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
-    dialogAnswer_ = engine::DialogPainter::Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
-    if (inspector_.visible())
-        inspector_.Draw(engine, stats_);
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    stats_.frameMs = MillisecondsSince(start) + stats_.gameMs;
+    dialogAnswer_ = drawer_.Draw(engine, window_);
+    drawer_.stats().frameMs = MillisecondsSince(start) + drawer_.stats().gameMs;
 }
 
 int WindowRunner::TakeScreenshot(const std::string& path)

@@ -12,12 +12,9 @@
 
 #include "app/RunOptions.h"
 #include "app/Window.h"
+#include "app/FrameDrawer.h"
 #include "app/WindowStepper.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/render/FrameStats.h"
-#include "engine/render/Inspector.h"
-#include "engine/render/Renderer.h"
-#include "engine/render/WidgetPainter.h"
 
 class InputMapper;
 
@@ -42,8 +39,6 @@ private:
     bool OpenWindow();
     // Runs game frames and draws until the game, the player or --seconds ends it.
     int Loop(engine::Engine& engine, InputMapper& input, const RunOptions& options);
-    void StartOverlay(engine::Engine& engine);
-    void StopOverlay();
     // Polls SDL into the input mapper; false once the window is closed.
     bool PollEvents(InputMapper& input);
     void RunGameFrames(engine::Engine& engine, InputMapper& input, int count);
@@ -53,13 +48,8 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     Window window_;
-    engine::Renderer renderer_;
-    engine::WidgetPainter painter_;
-    engine::Inspector inspector_;
+    FrameDrawer drawer_;
     engine::AudioMixer audio_;
     WindowStepper stepper_;
-    engine::FrameStats stats_{};
     std::string dialogAnswer_;  // a dialog button clicked in the last draw, answered before the next frame
-    bool rendererReady_ = false;
-    bool overlayReady_ = false;
 };

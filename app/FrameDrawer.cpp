@@ -1,0 +1,68 @@
+#include "app/FrameDrawer.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include "app/Window.h"
+#include "engine/core/Engine.h"
+#include "engine/render/DialogPainter.h"
+
+bool FrameDrawer::Create(std::string& error)
+{
+    rendererReady_ = renderer_.Create(error);
+    return rendererReady_;
+}
+
+void FrameDrawer::StartOverlay(engine::Engine& engine, Window& window)
+{
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no imgui.ini next to the player's files
+    ImGui::StyleColorsDark();
+    painter_.LoadFonts(engine.debug);  // before the GL backend builds its font texture
+    ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.context());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    overlayReady_ = true;
+}
+
+void FrameDrawer::StopOverlay()
+{
+    if (!overlayReady_)
+        return;
+    painter_.ReleasePictures();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    overlayReady_ = false;
+}
+
+void FrameDrawer::Release()
+{
+    StopOverlay();
+    if (rendererReady_)
+        renderer_.Release();
+    rendererReady_ = false;
+}
+
+std::string FrameDrawer::Draw(engine::Engine& engine, Window& window)
+{
+    int width = 0;
+    int height = 0;
+    window.DrawableSize(width, height);
+    renderer_.Draw(engine, width, height, stats_);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    window.WindowSize(windowWidth, windowHeight);
+    const engine::Vector2 screen(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    painter_.Draw(engine, screen);
+    std::string answer = engine::DialogPainter::Draw(engine, screen);
+    if (inspector_.visible())
+        inspector_.Draw(engine, stats_);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    return answer;
+}

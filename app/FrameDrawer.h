@@ -1,0 +1,51 @@
+#pragma once
+// One drawn frame of the window: the world (engine/render/Renderer), the widgets (WidgetPainter),
+// the dialog on screen (DialogPainter) and the inspector overlay (F1), the last three through Dear
+// ImGui. The windowed runner draws with it, and so does the renderer benchmark, so the benchmark
+// measures the frame a player gets.
+
+#include <string>
+
+#include "engine/render/FrameStats.h"
+#include "engine/render/Inspector.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/WidgetPainter.h"
+
+class Window;
+
+namespace engine {
+class Engine;
+}
+
+class FrameDrawer {
+public:
+    engine::Renderer& renderer() { return renderer_; }
+    engine::Inspector& inspector() { return inspector_; }
+    // The last drawn frame's figures; the caller fills frameMs and gameMs.
+    engine::FrameStats& stats() { return stats_; }
+
+    // Needs the window's current GL context. False with `error` when the renderer cannot start.
+    bool Create(std::string& error);
+    // The ImGui context, the widget fonts and ImGui's SDL and GL back-ends for `window`.
+    void StartOverlay(engine::Engine& engine, Window& window);
+    void StopOverlay();
+    // Stops the overlay and releases the renderer's GL objects; before the context goes.
+    void Release();
+
+    // Draws the frame into the window's back buffer (the caller swaps). Returns the label of the
+    // dialog button clicked in this draw, empty when none was.
+    std::string Draw(engine::Engine& engine, Window& window);
+
+    FrameDrawer() = default;
+    ~FrameDrawer() { Release(); }
+    FrameDrawer(const FrameDrawer&) = delete;
+    FrameDrawer& operator=(const FrameDrawer&) = delete;
+
+private:
+    engine::Renderer renderer_;
+    engine::WidgetPainter painter_;
+    engine::Inspector inspector_;
+    engine::FrameStats stats_{};
+    bool rendererReady_ = false;
+    bool overlayReady_ = false;
+};
