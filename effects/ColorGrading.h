@@ -34,6 +34,7 @@ public:
     void Update() override;
     void OnRenderImage(engine::ImageCopies& copies) override;
 
+    ColorGrading() { MarkKind(engine::kKindImageEffect); }
     static void describe(engine::TypeBuilder<ColorGrading>& type);
 
 private:

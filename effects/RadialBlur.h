@@ -40,6 +40,7 @@ public:
     void Update() override;
     void OnRenderImage(engine::ImageCopies& copies) override;
 
+    RadialBlur() { MarkKind(engine::kKindImageEffect); }
     static void describe(engine::TypeBuilder<RadialBlur>& type);
 
 private:

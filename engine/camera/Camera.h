@@ -15,7 +15,13 @@ public:
     float nearClipPlane = 0.3f;     // metres from the camera
     float farClipPlane = 1000.0f;   // metres from the camera
 
+    Camera() { MarkKind(kKindCamera); }
     static void describe(TypeBuilder<Camera>& type);
+};
+
+template <>
+struct ComponentKindOf<Camera> {
+    static constexpr std::uint32_t bit = kKindCamera;
 };
 
 }  // namespace engine

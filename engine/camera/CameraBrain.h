@@ -51,6 +51,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    CameraBrain() { MarkKind(kKindCameraBrain); }
     static void describe(TypeBuilder<CameraBrain>& type);
 
 private:
@@ -81,6 +82,11 @@ struct EnumNames<CameraBrain::UpdateMethod> {
         {"SmartUpdate", M::SmartUpdate},
         {"ManualUpdate", M::ManualUpdate},
     };
+};
+
+template <>
+struct ComponentKindOf<CameraBrain> {
+    static constexpr std::uint32_t bit = kKindCameraBrain;
 };
 
 }  // namespace engine

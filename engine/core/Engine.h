@@ -209,7 +209,7 @@ T* Engine::FindObjectOfType(bool includeInactive) const
     T* found = nullptr;
     VisitObjects(includeInactive, [&](GameObject& object) {
         for (const auto& component : object.components()) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) {
+            if (T* typed = component->template As<T>()) {
                 found = typed;
                 return true;
             }

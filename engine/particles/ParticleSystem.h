@@ -65,6 +65,7 @@ public:
     void Awake() override;
     void Update() override;
 
+    ParticleSystem() { MarkKind(kKindParticleSystem); }
     static void describe(TypeBuilder<ParticleSystem>& type);
 
 private:
@@ -81,6 +82,11 @@ private:
     float emitCarry_ = 0.0f;  // fraction of a particle owed by continuous emission
     std::uint32_t rng_ = 1;
     bool playing_ = false;
+};
+
+template <>
+struct ComponentKindOf<ParticleSystem> {
+    static constexpr std::uint32_t bit = kKindParticleSystem;
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ public:
     // Replaces the grid; the collider takes it at the next physics step.
     void SetTerrainData(TerrainData data);
 
+    TerrainCollider() { MarkKind(kKindTerrainCollider); }
     static void describe(TypeBuilder<TerrainCollider>& type);
 
 protected:
@@ -27,6 +28,11 @@ private:
     // Height range of the last built grid, metres; Bullet centres the field on it.
     float builtMin_ = 0.0f;
     float builtMax_ = 0.0f;
+};
+
+template <>
+struct ComponentKindOf<TerrainCollider> {
+    static constexpr std::uint32_t bit = kKindTerrainCollider;
 };
 
 }  // namespace engine

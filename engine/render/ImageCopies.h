@@ -12,13 +12,32 @@ class ScreenMaterial;
 class ImageCopies {
 public:
     // Copy the image through `material` (drawn only when the material would change the picture).
-    void Copy(const ScreenMaterial& material) { passes_.push_back(&material); }
+    void Copy(const ScreenMaterial& material) { Add(material, false); }
+    // A pass the render pipeline runs itself (a ScreenMaterial marked pipelinePass): the renderer
+    // may fold it into the world's own shaders instead of copying the image.
+    void Pipeline(const ScreenMaterial& material) { Add(material, true); }
     const std::vector<const ScreenMaterial*>& passes() const { return passes_; }
-    void Clear() { passes_.clear(); }
-    void Reserve(std::size_t count) { passes_.reserve(count); }
+    bool pipeline(std::size_t pass) const { return pipeline_[pass] != 0; }
+    void Clear()
+    {
+        passes_.clear();
+        pipeline_.clear();
+    }
+    void Reserve(std::size_t count)
+    {
+        passes_.reserve(count);
+        pipeline_.reserve(count);
+    }
 
 private:
+    void Add(const ScreenMaterial& material, bool pipeline)
+    {
+        passes_.push_back(&material);
+        pipeline_.push_back(pipeline ? 1 : 0);
+    }
+
     std::vector<const ScreenMaterial*> passes_;  // valid for the frame being drawn only
+    std::vector<char> pipeline_;                 // per pass: asked for by the pipeline
 };
 
 }  // namespace engine

@@ -16,7 +16,13 @@ public:
     float intensity = 1.0f;             // multiplies the colour
     bool shadows = true;                // casts a shadow map
 
+    Light() { MarkKind(kKindLight); }
     static void describe(TypeBuilder<Light>& type);
+};
+
+template <>
+struct ComponentKindOf<Light> {
+    static constexpr std::uint32_t bit = kKindLight;
 };
 
 }  // namespace engine

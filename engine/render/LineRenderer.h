@@ -38,6 +38,7 @@ public:
     void SetPositions(const Vector3* points, int count);
     void SetFloat(const std::string& name, float value) { floats.Set(name, value); }
 
+    LineRenderer() { MarkKind(kKindLineRenderer); }
     static void describe(TypeBuilder<LineRenderer>& type);
 };
 
@@ -47,6 +48,11 @@ struct EnumNames<LineRenderer::TextureMode> {
         {"Stretch", LineRenderer::TextureMode::Stretch},
         {"Tile", LineRenderer::TextureMode::Tile},
     };
+};
+
+template <>
+struct ComponentKindOf<LineRenderer> {
+    static constexpr std::uint32_t bit = kKindLineRenderer;
 };
 
 }  // namespace engine

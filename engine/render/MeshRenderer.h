@@ -6,6 +6,7 @@
 // The object's world matrix places it. Material: a colour with alpha, an optional texture under
 // content/textures, and named float properties that code may set (e.g. "_Alpha").
 
+#include <cstdint>
 #include <string>
 
 #include "engine/math/MathTypes.h"
@@ -31,7 +32,22 @@ public:
     float GetFloat(const std::string& name) const { return floats.Get(name, 0.0f); }
     void SetColorAlpha(float alpha) { colorAlpha = alpha; }
 
+    // The renderer's own note between drawn frames, not scene data: where it last placed the mesh
+    // (SunShadows::PlacementHash) and for how many drawn frames it stayed there, so that the sun's
+    // still shadow map takes a mesh once it has settled.
+    struct DrawNote {
+        std::uint64_t placement = 0;
+        int stillFrames = 0;
+    };
+    mutable DrawNote drawNote;
+
+    MeshRenderer() { MarkKind(kKindMeshRenderer); }
     static void describe(TypeBuilder<MeshRenderer>& type);
+};
+
+template <>
+struct ComponentKindOf<MeshRenderer> {
+    static constexpr std::uint32_t bit = kKindMeshRenderer;
 };
 
 }  // namespace engine

@@ -3,10 +3,13 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log/Debug.h"
 #include "engine/render/FrameStats.h"
+#include "engine/render/ImageCopies.h"
 #include "engine/render/ScreenMaterial.h"
+#include "engine/render/ShaderSources.h"
 
 namespace engine {
 
@@ -22,26 +25,19 @@ void main() {
 }
 )";
 
-constexpr const char* kGradingFragment = R"(#version 330 core
+// Parts: kVersion, kGraded, kEncode, kGrade (ShaderSources), then this.
+constexpr const char* kGradingFragment = R"(
 in vec2 vUv;
 uniform sampler2D uImage;
-uniform sampler2D uLut;
-uniform vec2 uLutSize;  // pixels: N*N x N
-uniform float uContribution;
 out vec4 fragColor;
-vec2 LutPlace(vec3 c, float tile, float n) {
-    return vec2((tile * n + 0.5 + c.r * (n - 1.0)) / uLutSize.x, (0.5 + c.g * (n - 1.0)) / n);
-}
-void main() {
-    vec3 c = clamp(texture(uImage, vUv).rgb, 0.0, 1.0);
-    float n = uLutSize.y;
-    float blue = c.b * (n - 1.0);
-    float low = floor(blue);
-    float high = min(low + 1.0, n - 1.0);
-    vec3 graded = mix(textureLod(uLut, LutPlace(c, low, n), 0.0).rgb,
-                      textureLod(uLut, LutPlace(c, high, n), 0.0).rgb, blue - low);
-    fragColor = vec4(mix(c, graded, clamp(uContribution, 0.0, 1.0)), 1.0);
-}
+void main() { fragColor = vec4(Grade(texture(uImage, vUv).rgb), 1.0); }
+)";
+
+constexpr const char* kCopyFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uImage;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uImage, vUv).rgb, 1.0); }
 )";
 
 // Each tap reads the image nearer the centre; the amount is how far the farthest tap moves
@@ -69,7 +65,9 @@ constexpr int kMaxBlurSamples = 32;
 
 bool PostEffects::Create(std::string& error)
 {
-    if (!grading_.Build({kPostVertex}, {kGradingFragment}, error) || !blur_.Build({kPostVertex}, {kBlurFragment}, error))
+    using namespace ShaderSources;
+    if (!grading_.Build({kPostVertex}, {kVersion, kGraded, kEncode, kGrade, kGradingFragment}, error) ||
+        !blur_.Build({kPostVertex}, {kBlurFragment}, error) || !copy_.Build({kPostVertex}, {kCopyFragment}, error))
         return false;
     glGenVertexArrays(1, &vao_);
     passes_.reserve(8);
@@ -91,48 +89,76 @@ void PostEffects::Release()
     vao_ = 0;
     grading_.Release();
     blur_.Release();
+    copy_.Release();
 }
 
-bool PostEffects::Begin(const std::vector<const ScreenMaterial*>& passes, int width, int height,
-                        const std::string& contentRoot, Debug& debug)
+void PostEffects::Begin(const ImageCopies& copies, int width, int height, float scale,
+                       const std::string& contentRoot, Debug& debug, Plan& plan)
 {
     passes_.clear();
-    for (const ScreenMaterial* material : passes) {
+    const auto& materials = copies.passes();
+    for (std::size_t i = 0; i < materials.size(); ++i) {
         Pass pass{};
-        if (Changes(*material, contentRoot, debug, pass))
+        pass.pipeline = copies.pipeline(i);
+        if (Changes(*materials[i], contentRoot, debug, pass))
             passes_.push_back(pass);
     }
-    if (passes_.empty() || width <= 0 || height <= 0) {
+    plan = Plan{};
+    scale = std::clamp(scale, 0.1f, 1.0f);
+    plan.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    plan.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    if (passes_.size() == 1 && passes_[0].grading && passes_[0].pipeline) {
+        const Pass& grading = passes_[0];
+        plan.lut = grading.lut->texture;
+        plan.lutWidth = static_cast<float>(grading.lut->width);
+        plan.lutTile = static_cast<float>(grading.lut->height);
+        plan.contribution = std::clamp(grading.material->floats.Get("_Contribution", 0.0f), 0.0f, 1.0f);
         passes_.clear();
-        return false;
     }
-    Resize(width, height);
-    return true;
+    windowWidth_ = width;
+    windowHeight_ = height;
+    offscreen_ = width > 0 && height > 0 && (!passes_.empty() || plan.width != width || plan.height != height);
+    if (!offscreen_) {
+        plan.width = width;
+        plan.height = height;
+        passes_.clear();
+        return;
+    }
+    Resize(plan.width, plan.height);
+    plan.framebuffer = targets_[0].framebuffer;
 }
 
 void PostEffects::Finish(FrameStats& stats)
 {
-    if (passes_.empty())
+    if (!offscreen_)
         return;
+    offscreen_ = false;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
     glBindVertexArray(vao_);
     glActiveTexture(GL_TEXTURE0);
     int source = 0;
-    for (std::size_t i = 0; i < passes_.size(); ++i) {
-        const Pass& pass = passes_[i];
-        const bool last = i + 1 == passes_.size();
+    // With no pass left the world is only stretched to the window.
+    const std::size_t count = std::max<std::size_t>(passes_.size(), 1);
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool last = i + 1 == count;
         glBindFramebuffer(GL_FRAMEBUFFER, last ? 0 : targets_[1 - source].framebuffer);
-        glViewport(0, 0, width_, height_);
+        if (last)
+            glViewport(0, 0, windowWidth_, windowHeight_);
+        else
+            glViewport(0, 0, width_, height_);
         glBindTexture(GL_TEXTURE_2D, targets_[source].color);
-        if (pass.grading) {
+        if (passes_.empty()) {
+            glUseProgram(copy_.id());
+            glUniform1i(copy_.Uniform("uImage"), 0);
+        } else if (const Pass& pass = passes_[i]; pass.grading) {
             glUseProgram(grading_.id());
             glUniform1i(grading_.Uniform("uImage"), 0);
             glUniform1i(grading_.Uniform("uLut"), 1);
-            glUniform2f(grading_.Uniform("uLutSize"), static_cast<float>(pass.lut->width),
-                        static_cast<float>(pass.lut->height));
-            glUniform1f(grading_.Uniform("uContribution"), pass.material->floats.Get("_Contribution", 0.0f));
+            glUniform3f(grading_.Uniform("uLutShape"), static_cast<float>(pass.lut->width),
+                        static_cast<float>(pass.lut->height),
+                        std::clamp(pass.material->floats.Get("_Contribution", 0.0f), 0.0f, 1.0f));
             glActiveTexture(GL_TEXTURE1);
             glBindTexture(GL_TEXTURE_2D, pass.lut->texture);
             glActiveTexture(GL_TEXTURE0);

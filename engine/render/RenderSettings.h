@@ -19,7 +19,13 @@ public:
     float fogEnd = 400.0f;   // metres from the camera: fully fogged
     Vector3 ambientColor{0.32f, 0.34f, 0.40f};
 
+    RenderSettings() { MarkKind(kKindRenderSettings); }
     static void describe(TypeBuilder<RenderSettings>& type);
+};
+
+template <>
+struct ComponentKindOf<RenderSettings> {
+    static constexpr std::uint32_t bit = kKindRenderSettings;
 };
 
 }  // namespace engine

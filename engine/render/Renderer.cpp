@@ -15,19 +15,20 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/ScreenMaterial.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/TerrainMesh.h"
 #include "engine/render/Water.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 
 namespace engine {
 
 namespace {
 
 constexpr glm::vec4 kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
-constexpr float kShadowRadius = 70.0f;   // metres of world the shadow map covers around the focus
 constexpr float kParticleSize = 0.25f;   // metres across
 constexpr int kTerrainChunkCells = 32;   // a terrain chunk's cells a side: one draw call each
 
@@ -41,27 +42,31 @@ void Uniform(const GlProgram& program, const char* name, const Matrix4& value)
     glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(value));
 }
 
-// The first component of type T on an active object of the loaded scenes.
-template <class T>
-T* FirstActive(Engine& engine)
-{
-    return engine.FindObjectOfType<T>();
-}
+// What the walk acts on: drawables and passes (of enabled components), and the camera, the sun and
+// the air (the first of each on an active object, enabled or not, as a search would find them).
+constexpr std::uint32_t kDrawnKinds = kKindMeshRenderer | kKindParticleSystem | kKindTerrainCollider | kKindWater |
+                                      kKindLineRenderer | kKindScreenMaterial | kKindImageEffect | kKindCanvas;
+constexpr std::uint32_t kFirstKinds = kKindCamera | kKindCameraBrain | kKindLight | kKindRenderSettings;
 
 }  // namespace
 
 bool Renderer::Create(std::string& error)
 {
     using namespace ShaderSources;
-    if (!lit_.Build({kVersion, kLitInputs, kLitVertex}, {kVersion, kLight, kEncode, kLitFragment}, error) ||
-        !vertexLit_.Build({kVersion, kLitInputs, kLight, kEncode, kVertexLitVertex}, {kVersion, kVertexLitFragment},
-                          error) ||
-        !shadow_.Build({kShadowVertex}, {kShadowFragment}, error) ||
-        !sky_.Build({kSkyVertex}, {kVersion, kEncode, kSkyFragment}, error) ||
-        !unlit_.Build({kUnlitVertex}, {kVersion, kEncode, kUnlitFragment}, error) ||
-        !post_.Create(error))
+    for (int graded = 0; graded < 2; ++graded) {
+        const char* grading = graded ? kGraded : "";
+        if (!lit_[graded].Build({kVersion, kLitInputs, kLitVertex},
+                                {kVersion, grading, kLight, kEncode, kGrade, kLitFragment}, error) ||
+            !vertexLit_[graded].Build({kVersion, grading, kLitInputs, kLight, kEncode, kGrade, kVertexLitVertex},
+                                      {kVersion, kVertexLitFragment}, error) ||
+            !sky_[graded].Build({kSkyVertex}, {kVersion, grading, kEncode, kGrade, kSkyFragment}, error) ||
+            !unlit_[graded].Build({kUnlitVertex}, {kVersion, grading, kEncode, kGrade, kUnlitFragment}, error))
+            return false;
+    }
+    if (!shadow_.Build({kShadowVertex}, {kShadowFragment}, error) || !post_.Create(error))
         return false;
-    shadowMapReady_ = shadowMaps_[0].Create() && shadowMaps_[1].Create();
+    shadowSize_ = SunShadows::SizeFor(QualitySettings::kDefaultLevel);
+    shadowsReady_ = shadows_.Create(shadowSize_);
     defaultAir_ = std::make_unique<RenderSettings>();
     textures_.Create();
     glGenVertexArrays(1, &emptyVao_);
@@ -79,6 +84,8 @@ bool Renderer::Create(std::string& error)
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
     glBindVertexArray(0);
     items_.reserve(1024);
+    found_.reserve(1024);
+    canvases_.reserve(16);
     batches_.reserve(128);
     instances_.reserve(1024);
     dynamic_.reserve(4096);
@@ -94,14 +101,15 @@ void Renderer::Release()
     terrains_.clear();
     meshes_.Release();
     textures_.Release();
-    for (ShadowMap& map : shadowMaps_)
-        map.Release();
+    shadows_.Release();
     post_.Release();
-    lit_.Release();
-    vertexLit_.Release();
+    for (int graded = 0; graded < 2; ++graded) {
+        lit_[graded].Release();
+        vertexLit_[graded].Release();
+        sky_[graded].Release();
+        unlit_[graded].Release();
+    }
     shadow_.Release();
-    sky_.Release();
-    unlit_.Release();
     for (GLuint* vao : {&emptyVao_, &dynamicVao_}) {
         if (*vao)
             glDeleteVertexArrays(1, vao);
@@ -133,10 +141,20 @@ void Renderer::Present(Engine& engine, int width, int height, FrameStats& stats)
 {
     stats.drawCalls = 0;
     stats.triangles = 0;
-    const bool post = haveCamera_ && post_.Begin(copies_.passes(), width, height, engine.contentRoot, engine.debug);
-    Submit(width, height, post ? post_.worldFramebuffer() : 0, stats);
-    if (post)
-        post_.Finish(stats);
+    if (haveCamera_) {
+        post_.Begin(copies_, width, height, renderScale_, engine.contentRoot, engine.debug, plan_);
+    } else {
+        plan_ = PostEffects::Plan{};
+        plan_.width = width;
+        plan_.height = height;
+    }
+    Submit(plan_, stats);
+    post_.Finish(stats);
+}
+
+void Renderer::SetRenderScale(float scale)
+{
+    renderScale_ = std::clamp(scale, 0.5f, 1.0f);
 }
 
 Matrix4 Renderer::WorldMatrix(const Transform& transform)
@@ -159,33 +177,109 @@ void Renderer::Collect(Engine& engine, int width, int height)
     dynamic_.clear();
     dynamicRanges_.clear();
     copies_.Clear();
+    found_.clear();
+    canvases_.clear();
+    brain_ = nullptr;
+    anyCamera_ = nullptr;
+    settings_ = nullptr;
+    light_ = nullptr;
     if (!waterMesh_)
         waterMesh_ = &meshes_.Find("plane", engine.contentRoot, engine.debug).mesh;
-    haveCamera_ = FindCamera(engine, aspect);
-    ReadAir(engine);
-    if (!haveCamera_)
-        return;
-    sun_.focus = view_.position + view_.forward * (0.45f * kShadowRadius);
-    sun_.viewProjection = LightViewProjection();
-    PlanesOf(sun_.viewProjection, sun_.planes);
-    terrainSeen_.assign(terrains_.size(), false);
     for (const auto& scene : engine.loadedScenes()) {
         for (int i = 0; i < scene->rootCount(); ++i)
-            Walk(engine, scene->GetRoot(i));
+            Walk(scene->GetRoot(i));
     }
     Scene& persistent = engine.persistentScene();
     for (int i = 0; i < persistent.rootCount(); ++i)
-        Walk(engine, persistent.GetRoot(i));
+        Walk(persistent.GetRoot(i));
+    haveCamera_ = PlaceCamera(aspect);
+    ReadAir();
+    if (!haveCamera_)
+        return;
+    shadowSize_ = SunShadows::SizeFor(QualitySettings::LevelOf(engine));
+    const Vector3 focus = view_.position + view_.forward * (0.45f * SunShadows::kRadius);
+    shadowsOn_ = air_.shadows && shadows_.Begin(focus, air_.toSun, shadowSize_);
+    if (!air_.shadows)
+        shadows_.Invalidate();  // whatever the maps hold is stale by the time shadows return
+    terrainSeen_.assign(terrains_.size(), false);
+    for (const Found& found : found_)
+        Take(engine, found);
     DropLostTerrains();
     BuildBatches();
+    if (shadowsOn_)
+        shadows_.Finish(instances_);
 }
 
-bool Renderer::FindCamera(Engine& engine, float aspect)
+void Renderer::Walk(GameObject& object)
 {
-    CameraBrain* brain = FirstActive<CameraBrain>(engine);
-    Camera* camera = brain ? brain->gameObject().GetComponent<Camera>() : nullptr;
+    // One walk finds everything the frame needs: a component's kind bits say what it is.
+    if (!object.activeSelf())
+        return;
+    const MeshRenderer* look = nullptr;
+    const ParticleSystem* particles = nullptr;
+    for (const auto& component : object.components()) {
+        Component* c = component.get();
+        const std::uint32_t kinds = c->kinds();
+        if (kinds & kFirstKinds) {
+            if ((kinds & kKindCameraBrain) && !brain_)
+                brain_ = static_cast<CameraBrain*>(c);
+            if ((kinds & kKindCamera) && !anyCamera_)
+                anyCamera_ = static_cast<Camera*>(c);
+            if ((kinds & kKindLight) && !light_)
+                light_ = static_cast<const Light*>(c);
+            if ((kinds & kKindRenderSettings) && !settings_)
+                settings_ = static_cast<const RenderSettings*>(c);
+        }
+        if (!(kinds & kDrawnKinds) || !c->enabled())
+            continue;
+        if (kinds & kKindMeshRenderer)
+            look = static_cast<const MeshRenderer*>(c);
+        else if (kinds & kKindParticleSystem)
+            particles = static_cast<const ParticleSystem*>(c);
+        else if (kinds & kKindCanvas)
+            canvases_.push_back(static_cast<Canvas*>(c));
+        else
+            found_.push_back({c, kinds & kDrawnKinds, nullptr});
+    }
+    if (particles)
+        found_.push_back({const_cast<ParticleSystem*>(particles), kKindParticleSystem, look});
+    else if (look)
+        found_.push_back({const_cast<MeshRenderer*>(look), kKindMeshRenderer, nullptr});
+    for (int i = 0; i < object.childCount(); ++i)
+        Walk(object.GetChild(i));
+}
+
+void Renderer::Take(Engine& engine, const Found& found)
+{
+    Component& c = *found.component;
+    const Transform& transform = c.gameObject().transform();
+    if (found.kind & kKindMeshRenderer)
+        AddMesh(engine, static_cast<const MeshRenderer&>(c), transform);
+    else if (found.kind & kKindParticleSystem)
+        AddParticles(engine, static_cast<const ParticleSystem&>(c), found.look);
+    else if (found.kind & kKindTerrainCollider)
+        AddTerrain(engine, static_cast<TerrainCollider&>(c), transform);
+    else if (found.kind & kKindWater)
+        AddWater(engine, static_cast<const Water&>(c), transform);
+    else if (found.kind & kKindLineRenderer)
+        AddLine(engine, static_cast<const LineRenderer&>(c), transform);
+    else if (found.kind & kKindScreenMaterial) {
+        const auto& material = static_cast<const ScreenMaterial&>(c);
+        if (material.pipelinePass)
+            copies_.Pipeline(material);
+    } else if (found.kind & kKindImageEffect) {
+        // The one cast left: an image effect is a second base of its component.
+        if (auto* effect = dynamic_cast<ImageEffect*>(&c))
+            effect->OnRenderImage(copies_);
+    }
+}
+
+bool Renderer::PlaceCamera(float aspect)
+{
+    // The camera on the brain's object, else any camera.
+    Camera* camera = brain_ ? brain_->gameObject().GetComponent<Camera>() : nullptr;
     if (!camera)
-        camera = FirstActive<Camera>(engine);
+        camera = anyCamera_;
     if (!camera)
         return false;
     // The camera's placement without its scale.
@@ -200,27 +294,24 @@ bool Renderer::FindCamera(Engine& engine, float aspect)
                                              std::max(camera->nearClipPlane, 0.01f), camera->farClipPlane);
     view_.farClip = camera->farClipPlane;
     view_.viewProjection = view_.projection * view_.view;
-    PlanesOf(view_.viewProjection, view_.planes);
+    view_.frustum.From(view_.viewProjection);
     view_.pixelsPerMetre = view_.projection[1][1] * 0.5f * static_cast<float>(std::max(viewportHeight_, 1));
     return true;
 }
 
-void Renderer::ReadAir(Engine& engine)
+void Renderer::ReadAir()
 {
-    const RenderSettings* settings = FirstActive<RenderSettings>(engine);
-    if (!settings)
-        settings = defaultAir_.get();
+    const RenderSettings* settings = settings_ ? settings_ : defaultAir_.get();
     air_.skyTop = settings->skyTopColor;
     air_.skyHorizon = settings->skyHorizonColor;
     air_.fogColor = settings->fogColor;
     air_.fogStart = settings->fogStart;
     air_.fogEnd = settings->fogEnd;
     air_.ambient = settings->ambientColor;
-    const Light* light = FirstActive<Light>(engine);
-    if (light && light->enabled()) {
-        air_.toSun = -light->gameObject().transform().forward();
-        air_.sunColor = light->color * light->intensity;
-        air_.shadows = light->shadows && shadowMapReady_;
+    if (light_ && light_->enabled()) {
+        air_.toSun = -light_->gameObject().transform().forward();
+        air_.sunColor = light_->color * light_->intensity;
+        air_.shadows = light_->shadows && shadowsReady_;
     } else {
         air_.toSun = glm::normalize(Vector3(0.3f, 0.8f, -0.4f));
         air_.sunColor = Vector3(0.9f);
@@ -228,53 +319,30 @@ void Renderer::ReadAir(Engine& engine)
     }
 }
 
-void Renderer::Walk(Engine& engine, GameObject& object)
-{
-    if (!object.activeSelf())
-        return;
-    const Transform& transform = object.transform();
-    const MeshRenderer* look = nullptr;
-    const ParticleSystem* particles = nullptr;
-    for (const auto& component : object.components()) {
-        if (!component->enabled())
-            continue;
-        Component* c = component.get();
-        if (auto* mesh = dynamic_cast<MeshRenderer*>(c))
-            look = mesh;
-        else if (auto* system = dynamic_cast<ParticleSystem*>(c))
-            particles = system;
-        else if (auto* terrain = dynamic_cast<TerrainCollider*>(c))
-            AddTerrain(engine, *terrain, transform);
-        else if (auto* water = dynamic_cast<Water*>(c))
-            AddWater(engine, *water, transform);
-        else if (auto* line = dynamic_cast<LineRenderer*>(c))
-            AddLine(engine, *line, transform);
-        else if (auto* material = dynamic_cast<ScreenMaterial*>(c)) {
-            if (material->pipelinePass)
-                copies_.Copy(*material);
-        } else if (auto* effect = dynamic_cast<ImageEffect*>(c))
-            effect->OnRenderImage(copies_);
-    }
-    if (particles)
-        AddParticles(engine, *particles, look);
-    else if (look)
-        AddMesh(engine, *look, transform);
-    for (int i = 0; i < object.childCount(); ++i)
-        Walk(engine, object.GetChild(i));
-}
-
 void Renderer::AddMesh(Engine& engine, const MeshRenderer& renderer, const Transform& transform)
 {
     const MeshLibrary::Entry& entry = meshes_.Find(renderer.mesh, engine.contentRoot, engine.debug);
     const Matrix4 model = WorldMatrix(transform);
-    if (!Visible(entry.mesh, model))
-        return;
     const float alpha = renderer.colorAlpha * renderer.floats.Get("_Alpha", 1.0f);
     if (alpha <= 0.0f)
         return;
+    if (renderer.castShadows && alpha >= 0.999f && shadowsOn_ && shadows_.InBox(entry.mesh, model)) {
+        // A mesh joins the still shadows once it has stayed put for a while (see SunShadows).
+        const std::uint64_t hash = SunShadows::PlacementHash(entry.mesh, model);
+        MeshRenderer::DrawNote& note = renderer.drawNote;
+        if (note.placement != hash) {
+            note.placement = hash;
+            note.stillFrames = 0;
+        } else if (note.stillFrames < SunShadows::kSettleFrames) {
+            ++note.stillFrames;
+        }
+        PushCaster(entry.mesh, model, note.stillFrames >= SunShadows::kSettleFrames, hash);
+    }
+    if (!Visible(entry.mesh, model))
+        return;
     const glm::vec4 color = entry.standIn ? kMagenta : glm::vec4(renderer.color, alpha);
     const GLuint texture = entry.standIn ? textures_.white() : textures_.Find(renderer.texture, engine.contentRoot, engine.debug);
-    PushItem(entry.mesh, texture, model, color, renderer.castShadows);
+    PushItem(entry.mesh, texture, model, color);
 }
 
 void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transform& transform)
@@ -307,6 +375,10 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
     // The object's position is the grid's origin corner.
     const Matrix4 model = WorldMatrix(transform);
     for (const TerrainChunk& chunk : entry->chunks) {
+        // Shadows come from the full grid, whatever level the chunk is drawn at: the still map
+        // then stays as it is while the camera moves.
+        if (shadowsOn_ && shadows_.InBox(chunk.levels[0], model))
+            PushCaster(chunk.levels[0], model, true, SunShadows::PlacementHash(chunk.levels[0], model));
         if (!Visible(chunk.levels[0], model))
             continue;
         // The coarsest level whose surface strays by at most heightmapPixelError on screen.
@@ -316,7 +388,7 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
         while (level + 1 < chunk.levelCount &&
                chunk.error[level + 1] * view_.pixelsPerMetre / distance <= data.detail.heightmapPixelError)
             ++level;
-        PushItem(chunk.levels[level], textures_.white(), model, glm::vec4(1.0f), true);
+        PushItem(chunk.levels[level], textures_.white(), model, glm::vec4(1.0f));
     }
     AddTrees(engine, *entry, data, transform);
 }
@@ -367,9 +439,11 @@ void Renderer::AddTrees(Engine& engine, const TerrainEntry& entry, const Terrain
         Matrix4 placement = glm::translate(Matrix4(1.0f), place);
         placement = glm::rotate(placement, glm::radians(tree.rotation), Vector3(0.0f, 1.0f, 0.0f));
         placement = glm::scale(placement, Vector3(tree.widthScale, tree.heightScale, tree.widthScale));
+        if (shadowsOn_ && shadows_.InBox(model.mesh, placement))
+            PushCaster(model.mesh, placement, true, SunShadows::PlacementHash(model.mesh, placement));
         if (!Visible(model.mesh, placement))
             continue;
-        PushItem(model.mesh, textures_.white(), placement, model.standIn ? kMagenta : glm::vec4(1.0f), true);
+        PushItem(model.mesh, textures_.white(), placement, model.standIn ? kMagenta : glm::vec4(1.0f));
     }
 }
 
@@ -447,58 +521,23 @@ void Renderer::AddParticles(Engine& engine, const ParticleSystem& particles, con
     dynamicRanges_.push_back({GL_TRIANGLES, first, static_cast<GLsizei>(dynamic_.size()) - first, textures_.white(), true});
 }
 
-void Renderer::PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color,
-                        bool castShadows)
+void Renderer::PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color)
 {
     const bool transparent = color.a < 0.999f;
-    // A caster outside the sun's box would only be clipped away from the depth map.
-    castShadows = castShadows && !transparent && air_.shadows && InSunBox(mesh, model);
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-    const float distance = glm::length(Vector3(model[3]) - view_.position);
-    items_.push_back({&mesh, texture, transparent, castShadows, mirrored, distance, {model, color}});
+    const float distance = glm::length(Vector3(model * glm::vec4(mesh.boundsCentre(), 1.0f)) - view_.position);
+    items_.push_back({&mesh, texture, transparent, mirrored, distance, {model, color}});
 }
 
-bool Renderer::Visible(const GpuMesh& mesh, const Matrix4& model) const
+void Renderer::PushCaster(const GpuMesh& mesh, const Matrix4& model, bool still, std::uint64_t hash)
 {
-    return Inside(view_.planes, mesh, model);
-}
-
-bool Renderer::InSunBox(const GpuMesh& mesh, const Matrix4& model) const
-{
-    return Inside(sun_.planes, mesh, model);
-}
-
-void Renderer::PlanesOf(const Matrix4& viewProjection, glm::vec4 (&planes)[6])
-{
-    // Gribb & Hartmann, normalised so distances are metres; works for the sun's box too.
-    const glm::mat4 m = glm::transpose(viewProjection);
-    planes[0] = m[3] + m[0];
-    planes[1] = m[3] - m[0];
-    planes[2] = m[3] + m[1];
-    planes[3] = m[3] - m[1];
-    planes[4] = m[3] + m[2];
-    planes[5] = m[3] - m[2];
-    for (glm::vec4& plane : planes)
-        plane /= glm::length(Vector3(plane));
-}
-
-bool Renderer::Inside(const glm::vec4 (&planes)[6], const GpuMesh& mesh, const Matrix4& model)
-{
-    // The mesh's bounding sphere against each plane.
-    const Vector3 centre = Vector3(model * glm::vec4(mesh.boundsCentre(), 1.0f));
-    const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
-                                  glm::length(Vector3(model[2]))});
-    const float radius = mesh.boundsRadius() * scale;
-    for (const glm::vec4& plane : planes) {
-        if (glm::dot(Vector3(plane), centre) + plane.w < -radius)
-            return false;
-    }
-    return true;
+    shadows_.AddCaster(mesh, model, still, hash);
 }
 
 void Renderer::BuildBatches()
 {
-    // Opaque first, grouped by mesh and texture; blended after, far to near.
+    // Opaque first, grouped by mesh and texture, each group's instances nearest first; blended
+    // after, far to near.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.transparent != b.transparent)
             return !a.transparent;
@@ -510,23 +549,26 @@ void Renderer::BuildBatches()
             return a.texture < b.texture;
         if (a.mirrored != b.mirrored)
             return b.mirrored;
-        return a.castShadows > b.castShadows;
+        return a.distance < b.distance;
     });
     for (const Item& item : items_) {
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
         if (last && last->mesh == item.mesh && last->texture == item.texture && last->transparent == item.transparent &&
-            last->castShadows == item.castShadows && last->mirrored == item.mirrored)
+            last->mirrored == item.mirrored && !item.transparent)
             ++last->count;
         else
-            batches_.push_back({item.mesh, item.texture, item.transparent, item.castShadows, item.mirrored, false,
+            batches_.push_back({item.mesh, item.texture, item.transparent, item.mirrored, false, item.distance,
                                 instances_.size(), 1});
         instances_.push_back(item.instance);
     }
+    // The opaque batches nearest first, so that the depth test turns away what lies behind them.
+    const auto opaqueEnd = std::find_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.transparent; });
+    std::sort(batches_.begin(), opaqueEnd, [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
     const std::size_t waterFirst = instances_.size();
     for (const GpuInstance& water : water_)
         instances_.push_back(water);
     if (!water_.empty())
-        batches_.push_back({waterMesh_, textures_.white(), true, false, false, true, waterFirst,
+        batches_.push_back({waterMesh_, textures_.white(), true, false, true, 0.0f, waterFirst,
                             static_cast<int>(water_.size())});
 }
 
@@ -540,51 +582,32 @@ void Renderer::DropLostTerrains()
     }
 }
 
-Matrix4 Renderer::LightViewProjection() const
-{
-    // A box around the ground the camera looks at, seen from the sun; snapped to whole texels so
-    // shadows do not shimmer while the camera moves.
-    const Vector3 focus = sun_.focus;
-    const Vector3 up = std::abs(air_.toSun.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
-    const float texel = 2.0f * kShadowRadius / static_cast<float>(ShadowMap::kSize);
-    Matrix4 view = glm::lookAtLH(focus + air_.toSun * 300.0f, focus, up);
-    Vector3 origin = Vector3(view * glm::vec4(0, 0, 0, 1));
-    origin = glm::floor(origin / texel) * texel - origin;
-    view = glm::translate(Matrix4(1.0f), Vector3(origin.x, origin.y, 0.0f)) * view;
-    const Matrix4 projection =
-        glm::orthoLH_NO(-kShadowRadius, kShadowRadius, -kShadowRadius, kShadowRadius, 1.0f, 600.0f);
-    return projection * view;
-}
-
 // --- the GL half ---
 
-void Renderer::Submit(int width, int height, GLuint target, FrameStats& stats)
+void Renderer::Submit(const PostEffects::Plan& plan, FrameStats& stats)
 {
-    int shadowMap = -1;
     if (haveCamera_) {
         UploadInstances();
-        if (air_.shadows)
-            shadowMap = PrepareShadows(stats);
-        else
-            sun_.ready[0] = sun_.ready[1] = false;  // whatever they hold is stale by the time shadows return
+        if (shadowsOn_)
+            shadows_.Draw(shadow_, instanceBuffer_, stats);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(0, 0, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, plan.framebuffer);
+    glViewport(0, 0, plan.width, plan.height);
     glClearColor(air_.fogColor.r, air_.fogColor.g, air_.fogColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!haveCamera_)
         return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    SetLitUniforms(vertexLit_, shadowMap);
-    SetLitUniforms(lit_, shadowMap);
+    SetLitUniforms(Pick(vertexLit_), shadowsOn_);
+    SetLitUniforms(Pick(lit_), shadowsOn_);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     DrawBatches(false, stats);
     glDisable(GL_CULL_FACE);
     // The sky after the opaque world: the depth test leaves only the pixels nothing covers to shade.
-    DrawSky(stats);
+    DrawSky(Pick(sky_), stats);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -611,66 +634,17 @@ void Renderer::UploadInstances()
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 }
 
-int Renderer::PrepareShadows(FrameStats& stats)
+void Renderer::DrawSky(const GlProgram& sky, FrameStats& stats)
 {
-    // Software GL rasterises a depth map only once the drawing thread hands it over, and a pass
-    // that samples it waits until it is done. So each frame's lit pass reads the map drawn the frame
-    // before (with the box it was drawn with) while the other map is drawn for the next frame: the
-    // rasteriser fills one as the drawing thread prepares the lit pass. Moving things' shadows
-    // trail by one frame (1/60 s). With no map yet, or when the box jumped (a cut, a turned sun),
-    // the lit pass waits for a fresh map instead.
-    constexpr float kJump = 4.0f;  // metres the box may move in a frame before its map is stale
-    constexpr float kTurn = 0.9999f;  // cosine of the sun's largest turn in a frame (about 0.8 degrees)
-    const int last = sun_.lookup;
-    const bool jumped = glm::distance(sun_.focus, sun_.drawnFocus[last]) > kJump ||
-                        glm::dot(air_.toSun, sun_.drawnToSun[last]) < kTurn;
-    if (!sun_.ready[last] || jumped) {
-        DrawShadowMap(last, stats);
-        return last;
-    }
-    const int next = 1 - last;
-    DrawShadowMap(next, stats);
-    sun_.lookup = next;
-    return last;
-}
-
-void Renderer::DrawShadowMap(int map, FrameStats& stats)
-{
-    sun_.drawn[map] = sun_.viewProjection;
-    sun_.drawnFocus[map] = sun_.focus;
-    sun_.drawnToSun[map] = air_.toSun;
-    sun_.ready[map] = true;
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowMaps_[map].framebuffer());
-    glViewport(0, 0, ShadowMap::kSize, ShadowMap::kSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    glEnable(GL_CULL_FACE);
-    glUseProgram(shadow_.id());
-    Uniform(shadow_, "uLightViewProj", sun_.viewProjection);
-    for (const Batch& batch : batches_) {
-        if (!batch.castShadows || batch.transparent)
-            continue;
-        DrawInstanced(batch, instanceBuffer_);
-        ++stats.drawCalls;
-    }
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-}
-
-void Renderer::DrawSky(FrameStats& stats)
-{
-    glUseProgram(sky_.id());
-    Uniform(sky_, "uInverseViewProj", glm::inverse(view_.viewProjection));
-    Uniform(sky_, "uCameraPosition", view_.position);
-    Uniform(sky_, "uTop", air_.skyTop);
-    Uniform(sky_, "uHorizon", air_.skyHorizon);
-    Uniform(sky_, "uFogColor", air_.fogColor);
-    Uniform(sky_, "uToSun", air_.toSun);
-    Uniform(sky_, "uSunColor", air_.sunColor);
+    glUseProgram(sky.id());
+    Uniform(sky, "uInverseViewProj", glm::inverse(view_.viewProjection));
+    Uniform(sky, "uCameraPosition", view_.position);
+    Uniform(sky, "uTop", air_.skyTop);
+    Uniform(sky, "uHorizon", air_.skyHorizon);
+    Uniform(sky, "uFogColor", air_.fogColor);
+    Uniform(sky, "uToSun", air_.toSun);
+    Uniform(sky, "uSunColor", air_.sunColor);
+    SetGrading(sky);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -678,12 +652,12 @@ void Renderer::DrawSky(FrameStats& stats)
     ++stats.drawCalls;
 }
 
-void Renderer::SetLitUniforms(const GlProgram& program, int shadowMap)
+void Renderer::SetLitUniforms(const GlProgram& program, bool shadows)
 {
     // Both lit programs take the same light; uniforms a program lacks are location -1, ignored.
     glUseProgram(program.id());
     Uniform(program, "uViewProj", view_.viewProjection);
-    Uniform(program, "uLightViewProj", shadowMap >= 0 ? sun_.drawn[shadowMap] : sun_.viewProjection);
+    Uniform(program, "uLightViewProj", shadows_.viewProjection());
     Uniform(program, "uToSun", air_.toSun);
     Uniform(program, "uSunColor", air_.sunColor);
     Uniform(program, "uAmbient", air_.ambient);
@@ -691,28 +665,43 @@ void Renderer::SetLitUniforms(const GlProgram& program, int shadowMap)
     Uniform(program, "uCameraPosition", view_.position);
     Uniform(program, "uFogColor", air_.fogColor);
     glUniform2f(program.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
-    glUniform1f(program.Uniform("uShadowOn"), shadowMap >= 0 ? 1.0f : 0.0f);
+    glUniform1f(program.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
     glUniform1f(program.Uniform("uSpecular"), 0.0f);
     glUniform1i(program.Uniform("uTexture"), 0);
     glUniform1i(program.Uniform("uShadow"), 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMaps_[std::max(shadowMap, 0)].texture());
+    glBindTexture(GL_TEXTURE_2D, shadows ? shadows_.texture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+    SetGrading(program);
+}
+
+void Renderer::SetGrading(const GlProgram& program) const
+{
+    // The graded variants read the table on texture unit 2 (see PostEffects::Plan).
+    if (!plan_.lut)
+        return;
+    glUniform1i(program.Uniform("uLut"), 2);
+    glUniform3f(program.Uniform("uLutShape"), plan_.lutWidth, plan_.lutTile, plan_.contribution);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, plan_.lut);
     glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::DrawBatches(bool transparent, FrameStats& stats)
 {
     // Untextured batches light per vertex; a texture needs the per-pixel program.
+    const GlProgram& lit = Pick(lit_);
+    const GlProgram& vertexLit = Pick(vertexLit_);
     GLuint current = 0;
     for (const Batch& batch : batches_) {
         if (batch.transparent != transparent || batch.water)
             continue;
         const bool textured = batch.texture != textures_.white();
-        const GLuint program = textured ? lit_.id() : vertexLit_.id();
+        const GLuint program = textured ? lit.id() : vertexLit.id();
         if (program != current)
             glUseProgram(current = program);
         if (textured) {
-            glUniform1f(lit_.Uniform("uTextured"), 1.0f);
+            glUniform1f(lit.Uniform("uTextured"), 1.0f);
             glBindTexture(GL_TEXTURE_2D, batch.texture);
         }
         DrawInstanced(batch, instanceBuffer_);
@@ -723,15 +712,16 @@ void Renderer::DrawBatches(bool transparent, FrameStats& stats)
 
 void Renderer::DrawWater(FrameStats& stats)
 {
+    const GlProgram& lit = Pick(lit_);
     for (const Batch& batch : batches_) {
         if (!batch.water)
             continue;
-        glUseProgram(lit_.id());
-        glUniform1f(lit_.Uniform("uSpecular"), 0.9f);
-        glUniform1f(lit_.Uniform("uTextured"), 0.0f);
+        glUseProgram(lit.id());
+        glUniform1f(lit.Uniform("uSpecular"), 0.9f);
+        glUniform1f(lit.Uniform("uTextured"), 0.0f);
         glBindTexture(GL_TEXTURE_2D, textures_.white());
         DrawInstanced(batch, instanceBuffer_);
-        glUniform1f(lit_.Uniform("uSpecular"), 0.0f);
+        glUniform1f(lit.Uniform("uSpecular"), 0.0f);
         ++stats.drawCalls;
         stats.triangles += batch.mesh->indexCount() / 3 * batch.count;
     }
@@ -757,15 +747,17 @@ void Renderer::DrawDynamic(FrameStats& stats)
                      GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(dynamic_.size() * sizeof(DynamicVertex)), dynamic_.data());
-    glUseProgram(unlit_.id());
-    Uniform(unlit_, "uViewProj", view_.viewProjection);
-    Uniform(unlit_, "uCameraPosition", view_.position);
-    Uniform(unlit_, "uFogColor", air_.fogColor);
-    glUniform2f(unlit_.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
-    glUniform1i(unlit_.Uniform("uTexture"), 0);
+    const GlProgram& unlit = Pick(unlit_);
+    glUseProgram(unlit.id());
+    Uniform(unlit, "uViewProj", view_.viewProjection);
+    Uniform(unlit, "uCameraPosition", view_.position);
+    Uniform(unlit, "uFogColor", air_.fogColor);
+    glUniform2f(unlit.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
+    glUniform1i(unlit.Uniform("uTexture"), 0);
+    SetGrading(unlit);
     glBindVertexArray(dynamicVao_);
     for (const DynamicRange& range : dynamicRanges_) {
-        glUniform1f(unlit_.Uniform("uRound"), range.round ? 1.0f : 0.0f);
+        glUniform1f(unlit.Uniform("uRound"), range.round ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, range.texture);
         glDrawArrays(range.mode, range.first, range.count);
         ++stats.drawCalls;

@@ -3,12 +3,17 @@
 // the camera (the active object with Camera + CameraBrain), the first RenderSettings and Light,
 // MeshRenderers, TerrainColliders' height grids, Water, LineRenderers and ParticleSystems.
 //
-// A frame has two halves. Collect walks the scenes, culls against the view, and sorts what is left
+// A frame has two halves. Collect walks the scenes once (what it looks for is found by the
+// components' kind bits, not by casts or searches), culls against the view, and sorts what is left
 // into batches: every opaque object with the same mesh and texture is one instanced draw call
-// (rocks, trees and grass cost one call each). Its time is FrameStats::renderCpuMs. Submit then
-// issues the GL calls: the sun's shadow map (of two, drawn a frame ahead; see PrepareShadows, and
-// only casters inside the sun's box), the lit batches, the sky, water, blended batches, then
-// ribbons and particles. Steady frames allocate nothing: lists keep their capacity.
+// (rocks, trees and grass cost one call each), and the opaque batches go nearest first, so the
+// depth test turns away the pixels of what lies behind before they are shaded. Its time is
+// FrameStats::renderCpuMs. Submit then issues the GL calls: the sun's shadow maps when they need it
+// (SunShadows), the lit batches, the sky on the pixels nothing covered, water, blended batches,
+// then ribbons and particles. Steady frames allocate nothing: lists keep their capacity.
+// The world is drawn at the render scale (SetRenderScale) and stretched to the window when that
+// is below 1. A colour grading that is the frame's only full-screen pass is worked into the
+// world's shaders (their graded variants) instead of a pass of its own (PostEffects).
 // Meshes and the shadow map draw only the faces turned toward the eye (MeshData's winding: through
 // the left-handed view a front face runs clockwise); a mirrored placement is a batch of its own
 // with the order turned. The sky, water, ribbons and particles show both sides.
@@ -35,14 +40,20 @@
 #include "engine/render/ImageCopies.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/PostEffects.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/ShadowMap.h"
+#include "engine/render/SunShadows.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
 
+class Camera;
+class CameraBrain;
+class Canvas;
+class Component;
 class Engine;
 class GameObject;
+class Light;
 class LineRenderer;
 class MeshRenderer;
 class TerrainCollider;
@@ -65,6 +76,16 @@ public:
     // The GL half alone, drawing what the last Prepare collected: fills drawCalls and triangles.
     void Present(Engine& engine, int width, int height, FrameStats& stats);
 
+    // The world's share of the window's pixels along each side, 0.5..1 (1 at first). Below 1 the
+    // world is drawn smaller and stretched to the window; widgets drawn after stay sharp.
+    void SetRenderScale(float scale);
+    float renderScale() const { return renderScale_; }
+    // The enabled Canvases on active objects the last Prepare found, in scene order (the loaded
+    // scenes, then the persistent one): the widget painter draws these.
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    // How many times the sun's still shadow map has been drawn (see SunShadows).
+    long stillShadowDraws() const { return shadows_.stillDraws(); }
+
     // The world matrix the renderer places an object with (the camera and everything drawn).
     static Matrix4 WorldMatrix(const Transform& transform);
 
@@ -73,20 +94,25 @@ private:
         const GpuMesh* mesh;
         GLuint texture;
         bool transparent;
-        bool castShadows;
         bool mirrored;   // the placement turns the faces' order (negative determinant)
-        float distance;  // metres from the camera, for blended ordering
+        float distance;  // metres from the camera, for the drawing order
         GpuInstance instance;
     };
     struct Batch {
         const GpuMesh* mesh;
         GLuint texture;
         bool transparent;
-        bool castShadows;
         bool mirrored;
         bool water;         // drawn lit with a sun glint, after the opaque batches
+        float distance;     // metres to its nearest instance (opaque batches go nearest first)
         std::size_t first;  // into instances_
         int count;
+    };
+    // What the scene walk found on the active objects, before the camera is known.
+    struct Found {
+        Component* component;
+        std::uint32_t kind;      // its one kind bit the walk acted on
+        const MeshRenderer* look;  // particles: the MeshRenderer on the same object
     };
     struct DynamicVertex {
         Vector3 position;
@@ -131,18 +157,7 @@ private:
         Vector3 forward{0.0f, 0.0f, 1.0f};
         float farClip = 1000.0f;
         float pixelsPerMetre = 1.0f;  // screen pixels a metre across covers at 1 m distance
-        glm::vec4 planes[6];
-    };
-    // The box the sun's depth map covers, and which of the two maps holds what.
-    struct SunView {
-        Vector3 focus{0.0f};           // world point the box centres on, ahead of the camera
-        Matrix4 viewProjection{1.0f};  // this frame's box, snapped to whole texels
-        glm::vec4 planes[6];
-        Matrix4 drawn[2];              // the box each map was last drawn with
-        Vector3 drawnFocus[2];
-        Vector3 drawnToSun[2];
-        bool ready[2] = {false, false};
-        int lookup = 0;                // the map this frame's lit pass reads
+        Frustum frustum{};
     };
     struct Air {
         Vector3 skyTop, skyHorizon, fogColor, ambient;
@@ -153,9 +168,10 @@ private:
 
     // --- the CPU half ---
     void Collect(Engine& engine, int width, int height);
-    bool FindCamera(Engine& engine, float aspect);
-    void ReadAir(Engine& engine);
-    void Walk(Engine& engine, GameObject& object);
+    void Walk(GameObject& object);
+    void Take(Engine& engine, const Found& found);
+    bool PlaceCamera(float aspect);
+    void ReadAir();
     void AddMesh(Engine& engine, const MeshRenderer& renderer, const Transform& transform);
     void AddTerrain(Engine& engine, TerrainCollider& terrain, const Transform& transform);
     // The terrain's trees, each drawn with the model of its prototype.
@@ -164,37 +180,42 @@ private:
     void AddWater(Engine& engine, const Water& water, const Transform& transform);
     void AddLine(Engine& engine, const LineRenderer& line, const Transform& transform);
     void AddParticles(Engine& engine, const ParticleSystem& particles, const MeshRenderer* look);
-    void PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color, bool castShadows);
-    bool Visible(const GpuMesh& mesh, const Matrix4& model) const;
-    bool InSunBox(const GpuMesh& mesh, const Matrix4& model) const;
-    static void PlanesOf(const Matrix4& viewProjection, glm::vec4 (&planes)[6]);
-    static bool Inside(const glm::vec4 (&planes)[6], const GpuMesh& mesh, const Matrix4& model);
+    // Draws `mesh` at `model` in the lit passes (the caller culled it against the view).
+    void PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color);
+    // Casts the shadow of `mesh` at `model` when the sun's box holds it; `still` when it belongs
+    // in the still map (see SunShadows), `hash` its SunShadows::PlacementHash.
+    void PushCaster(const GpuMesh& mesh, const Matrix4& model, bool still, std::uint64_t hash);
+    bool Visible(const GpuMesh& mesh, const Matrix4& model) const { return view_.frustum.Contains(mesh, model); }
     void BuildBatches();
     void DropLostTerrains();
-    Matrix4 LightViewProjection() const;
 
     // --- the GL half ---
-    void Submit(int width, int height, GLuint target, FrameStats& stats);
-    // Which map the lit pass reads, after drawing the one it needs (see Submit).
-    int PrepareShadows(FrameStats& stats);
-    void DrawShadowMap(int map, FrameStats& stats);
-    void DrawSky(FrameStats& stats);
+    void Submit(const PostEffects::Plan& plan, FrameStats& stats);
+    void DrawSky(const GlProgram& sky, FrameStats& stats);
     void DrawBatches(bool transparent, FrameStats& stats);
     void DrawWater(FrameStats& stats);
     void DrawDynamic(FrameStats& stats);
     static void DrawInstanced(const Batch& batch, GLuint instanceBuffer);
-    void SetLitUniforms(const GlProgram& program, int shadowMap);
+    void SetLitUniforms(const GlProgram& program, bool shadows);
+    void SetGrading(const GlProgram& program) const;
     void UploadInstances();
+    // The program's variant for this frame: graded when the grading is folded in (plan_.lut).
+    const GlProgram& Pick(const GlProgram (&variants)[2]) const { return variants[plan_.lut ? 1 : 0]; }
 
-    GlProgram lit_;        // light worked out per pixel: textured batches and water's glint
-    GlProgram vertexLit_;  // the same light per vertex, for everything else (ShaderSources)
+    // Each in two variants: [0] plain, [1] graded (ShaderSources::kGraded).
+    GlProgram lit_[2];        // light worked out per pixel: textured batches and water's glint
+    GlProgram vertexLit_[2];  // the same light per vertex, for everything else (ShaderSources)
+    GlProgram sky_[2];
+    GlProgram unlit_[2];
     GlProgram shadow_;
-    GlProgram sky_;
-    GlProgram unlit_;
-    ShadowMap shadowMaps_[2];
+    SunShadows shadows_;
+    bool shadowsReady_ = false;  // the driver gave the depth maps
+    bool shadowsOn_ = false;     // this frame draws and reads shadows
+    int shadowSize_ = 0;         // texels a side this frame, from the quality level
     PostEffects post_;
+    PostEffects::Plan plan_{};
     ImageCopies copies_;
-    bool shadowMapReady_ = false;
+    float renderScale_ = 1.0f;
     MeshLibrary meshes_;
     TextureCache textures_;
     GLuint emptyVao_ = 0;
@@ -207,10 +228,16 @@ private:
 
     std::unique_ptr<RenderSettings> defaultAir_;  // used when a scene has no RenderSettings
     ViewState view_;
-    int viewportHeight_ = 1;  // pixels, for the terrain's level of detail
-    SunView sun_;
+    int viewportHeight_ = 1;  // the window's pixels, for the terrain's level of detail
     Air air_{};
     bool haveCamera_ = false;
+    // What the walk found this frame (pointers valid for the frame only).
+    CameraBrain* brain_ = nullptr;
+    Camera* anyCamera_ = nullptr;
+    const RenderSettings* settings_ = nullptr;
+    const Light* light_ = nullptr;
+    std::vector<Found> found_;
+    std::vector<Canvas*> canvases_;
     std::vector<Item> items_;
     std::vector<Batch> batches_;
     std::vector<GpuInstance> instances_;

@@ -34,10 +34,16 @@ public:
     // The picture set under `name`, else the empty name.
     const std::string& GetTexture(std::string_view name) const;
 
+    ScreenMaterial() { MarkKind(kKindScreenMaterial); }
     static void describe(TypeBuilder<ScreenMaterial>& type);
 
 private:
     std::vector<std::pair<std::string, std::string>> textures_;
+};
+
+template <>
+struct ComponentKindOf<ScreenMaterial> {
+    static constexpr std::uint32_t bit = kKindScreenMaterial;
 };
 
 }  // namespace engine

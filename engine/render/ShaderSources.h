@@ -1,8 +1,9 @@
 #pragma once
-// GLSL 3.30 sources of the renderer's programs. Colours are linear; each program writes sRGB-ish
-// output through the same gamma (kEncode) so the sky, the lit world and the ribbons match.
-// A program is built from parts, in order (GlProgram::Build): kVersion, the shared pieces it
-// needs, then its own main.
+// GLSL 3.30 sources of the renderer's programs. Colours are linear; each program writes its
+// output through Display (kEncode, then kGrade) so the sky, the lit world and the ribbons match.
+// A program is built from parts, in order (GlProgram::Build): kVersion, its switches (kGraded),
+// the shared pieces it needs, then its own main. Pieces a later look would add to (the ground's
+// colour, the sky, the shadow lookup, fog) are each one function in one place.
 
 namespace engine::ShaderSources {
 
@@ -12,6 +13,37 @@ inline constexpr const char* kEncode = R"(
 // Linear to display: x^(1/2.2) within 1/100 from a square root and a blend, far cheaper than pow
 // in software GL, where the fragment shaders are the frame's whole cost.
 vec3 Encode(vec3 c) { c = max(c, vec3(0.0)); return 1.1545 * sqrt(c) - 0.1545 * c; }
+)";
+
+// The switch that builds a program's graded variant: with it, Display grades what Encode gives
+// through the look-up-table strip, as PostEffects' grading pass would over the finished image, so
+// a frame whose only full-screen pass is the pipeline's grading needs no pass at all.
+inline constexpr const char* kGraded = "#define GRADED\n";
+
+// The colour grading of a look-up-table strip of N tiles of N x N texels (PostEffects): red across
+// a tile, green down it, blue from tile to tile, blended between the two nearest tiles. Works on
+// display colours. Needs kEncode before it.
+inline constexpr const char* kGrade = R"(
+#ifdef GRADED
+uniform sampler2D uLut;
+uniform vec3 uLutShape;  // the strip's width (N * N texels), its tile size N, the contribution 0..1
+vec2 LutPlace(vec3 c, float tile, float n) {
+    return vec2((tile * n + 0.5 + c.r * (n - 1.0)) / uLutShape.x, (0.5 + c.g * (n - 1.0)) / n);
+}
+vec3 Grade(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    float n = uLutShape.y;
+    float blue = c.b * (n - 1.0);
+    float low = floor(blue);
+    float high = min(low + 1.0, n - 1.0);
+    vec3 graded = mix(textureLod(uLut, LutPlace(c, low, n), 0.0).rgb,
+                      textureLod(uLut, LutPlace(c, high, n), 0.0).rgb, blue - low);
+    return mix(c, graded, uLutShape.z);
+}
+#else
+vec3 Grade(vec3 c) { return c; }
+#endif
+vec3 Display(vec3 c) { return Grade(Encode(c)); }
 )";
 
 // What both lit programs' vertex shaders read: the mesh's vertex, the instance's placement and
@@ -40,7 +72,7 @@ uniform vec2 uFog;
 
 // Lit meshes (instanced), worked out per pixel: sun with a PCF shadow lookup, ambient light from
 // the sky, distance fog, and a sun glint (water). Used for textured batches and water.
-// Parts: kVersion, kLitInputs, kLitVertex | kVersion, kLight, kEncode, kLitFragment.
+// Parts: kVersion, kLitInputs, kLitVertex | kVersion, [kGraded,] kLight, kEncode, kGrade, kLitFragment.
 inline constexpr const char* kLitVertex = R"(
 out vec3 vWorld;
 out vec3 vNormal;
@@ -94,7 +126,7 @@ void main() {
     }
     float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     color = mix(color, uFogColor, fog * fog);
-    fragColor = vec4(Encode(color), base.a);
+    fragColor = vec4(Display(color), base.a);
 }
 )";
 
@@ -102,7 +134,9 @@ void main() {
 // per vertex. Faces are flat-shaded, so the sun and ambient terms are the same at every point of a
 // face anyway; fog follows the distance at the corners. The fragment shader only looks the shadow
 // up and blends between the face's shadowed and sunlit colours, which software GL runs far faster.
-// Parts: kVersion, kLitInputs, kLight, kEncode, kVertexLitVertex | kVersion, kVertexLitFragment.
+// The graded variant grades both colours at the corners, so grading costs the fragments nothing.
+// Parts: kVersion, [kGraded,] kLitInputs, kLight, kEncode, kGrade, kVertexLitVertex | kVersion,
+// kVertexLitFragment.
 inline constexpr const char* kVertexLitVertex = R"(
 uniform float uShadowOn;
 out vec3 vShaded;
@@ -118,8 +152,8 @@ void main() {
     vec3 sunlit = ambient + base.rgb * uSunColor * max(facing, 0.0);
     float fog = clamp((distance(uCameraPosition, world.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fog *= fog;
-    vShaded = Encode(mix(ambient, uFogColor, fog));
-    vSunlit = Encode(mix(sunlit, uFogColor, fog));
+    vShaded = Display(mix(ambient, uFogColor, fog));
+    vSunlit = Display(mix(sunlit, uFogColor, fog));
     vAlpha = base.a;
     // Normal offset and a slope bias, as kLit does; the sun's box is orthographic (w = 1).
     vLight = uLightViewProj * vec4(world.xyz + n * 0.12, 1.0);
@@ -166,7 +200,7 @@ void main() {
 }
 )";
 
-// Parts: kVersion, kEncode, kSkyFragment.
+// Parts: kVersion, [kGraded,] kEncode, kGrade, kSkyFragment.
 inline constexpr const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProj;
@@ -185,7 +219,7 @@ void main() {
     color = mix(uFogColor, color, smoothstep(-0.08, 0.06, ray.y));
     float toSun = max(dot(ray, uToSun), 0.0);
     color += uSunColor * (pow(toSun, 900.0) * 3.0 + pow(toSun, 12.0) * 0.18);
-    fragColor = vec4(Encode(color), 1.0);
+    fragColor = vec4(Display(color), 1.0);
 }
 )";
 
@@ -206,7 +240,7 @@ void main() {
 }
 )";
 
-// Parts: kVersion, kEncode, kUnlitFragment.
+// Parts: kVersion, [kGraded,] kEncode, kGrade, kUnlitFragment.
 inline constexpr const char* kUnlitFragment = R"(
 in vec3 vWorld;
 in vec4 vColor;
@@ -226,7 +260,7 @@ void main() {
     float distance = length(uCameraPosition - vWorld);
     float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     vec3 color = mix(base.rgb, uFogColor, fog * fog);
-    fragColor = vec4(Encode(color), base.a);
+    fragColor = vec4(Display(color), base.a);
 }
 )";
 

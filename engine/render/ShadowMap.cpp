@@ -2,11 +2,13 @@
 
 namespace engine {
 
-bool ShadowMap::Create()
+bool ShadowMap::Create(int size)
 {
+    Release();
+    size_ = size;
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kSize, kSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -32,6 +34,7 @@ void ShadowMap::Release()
     if (texture_)
         glDeleteTextures(1, &texture_);
     framebuffer_ = texture_ = 0;
+    size_ = 0;
 }
 
 }  // namespace engine

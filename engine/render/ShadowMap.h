@@ -1,6 +1,6 @@
 #pragma once
-// The sun's depth map: a square depth texture and its framebuffer, sampled with comparison
-// (sampler2DShadow). Covers a box around what the camera looks at.
+// A square depth texture and its framebuffer, sampled with comparison (sampler2DShadow): one of
+// the sun's depth maps (SunShadows).
 
 #include <epoxy/gl.h>
 
@@ -8,18 +8,18 @@ namespace engine {
 
 class ShadowMap {
 public:
-    static constexpr int kSize = 1024;  // texels per side
-
     GLuint texture() const { return texture_; }
     GLuint framebuffer() const { return framebuffer_; }
+    int size() const { return size_; }  // texels per side, 0 before Create
 
     // False when the driver refuses the depth framebuffer (shadows then stay off).
-    bool Create();
+    bool Create(int size);
     void Release();
 
 private:
     GLuint texture_ = 0;
     GLuint framebuffer_ = 0;
+    int size_ = 0;
 };
 
 }  // namespace engine

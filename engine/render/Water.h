@@ -17,7 +17,13 @@ public:
     Vector3 color{0.12f, 0.32f, 0.42f};  // linear RGB 0..1
     float alpha = 0.75f;                 // 0 clear .. 1 opaque
 
+    Water() { MarkKind(kKindWater); }
     static void describe(TypeBuilder<Water>& type);
+};
+
+template <>
+struct ComponentKindOf<Water> {
+    static constexpr std::uint32_t bit = kKindWater;
 };
 
 }  // namespace engine

@@ -110,7 +110,7 @@ template <class T>
 T* GameObject::GetComponent() const
 {
     for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get()))
+        if (T* typed = component->template As<T>())
             return typed;
     }
     return nullptr;
@@ -120,7 +120,7 @@ template <class T>
 void GameObject::GetComponents(std::vector<T*>& out) const
 {
     for (const auto& component : components_) {
-        if (auto* typed = dynamic_cast<T*>(component.get()))
+        if (T* typed = component->template As<T>())
             out.push_back(typed);
     }
 }

@@ -20,7 +20,13 @@ public:
     // What a touch on the button does (the headless script's click, the window's mouse).
     // False when the button is not pressable.
     bool Press();
+    Button() { MarkKind(kKindButton); }
     static void describe(TypeBuilder<Button>& type);
+};
+
+template <>
+struct ComponentKindOf<Button> {
+    static constexpr std::uint32_t bit = kKindButton;
 };
 
 }  // namespace engine

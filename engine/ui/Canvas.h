@@ -21,7 +21,13 @@ public:
     // Window pixels per reference pixel for a window of `screenSize` pixels.
     float ScaleFor(Vector2 screenSize) const;
 
+    Canvas() { MarkKind(kKindCanvas); }
     static void describe(TypeBuilder<Canvas>& type);
+};
+
+template <>
+struct ComponentKindOf<Canvas> {
+    static constexpr std::uint32_t bit = kKindCanvas;
 };
 
 }  // namespace engine

@@ -17,7 +17,13 @@ public:
     float alpha = 1.0f;          // 0 invisible .. 1 opaque
     bool interactable = true;    // widgets below take input
     bool blocksRaycasts = true;  // the group catches touches
+    CanvasGroup() { MarkKind(kKindCanvasGroup); }
     static void describe(TypeBuilder<CanvasGroup>& type);
+};
+
+template <>
+struct ComponentKindOf<CanvasGroup> {
+    static constexpr std::uint32_t bit = kKindCanvasGroup;
 };
 
 }  // namespace engine

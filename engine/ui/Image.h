@@ -23,7 +23,13 @@ public:
     float colorAlpha = 1.0f;
     float fillAmount = 1.0f;
     std::shared_ptr<const Sprite> picture;
+    Image() { MarkKind(kKindImage); }
     static void describe(TypeBuilder<Image>& type);
+};
+
+template <>
+struct ComponentKindOf<Image> {
+    static constexpr std::uint32_t bit = kKindImage;
 };
 
 }  // namespace engine

@@ -31,7 +31,13 @@ public:
     // without a RectTransform fills its parent.
     static Rect ScreenRect(const GameObject& object, Vector2 screenSize);
 
+    RectTransform() { MarkKind(kKindRectTransform); }
     static void describe(TypeBuilder<RectTransform>& type);
+};
+
+template <>
+struct ComponentKindOf<RectTransform> {
+    static constexpr std::uint32_t bit = kKindRectTransform;
 };
 
 }  // namespace engine

@@ -26,7 +26,13 @@ private:
     float value_ = 0.0f;
 
 public:
+    Slider() { MarkKind(kKindSlider); }
     static void describe(TypeBuilder<Slider>& type);
+};
+
+template <>
+struct ComponentKindOf<Slider> {
+    static constexpr std::uint32_t bit = kKindSlider;
 };
 
 }  // namespace engine

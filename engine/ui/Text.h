@@ -28,6 +28,7 @@ public:
     Alignment alignment = Alignment::MiddleCenter;
 
     void SetText(const std::string& value) { text = value; }
+    Text() { MarkKind(kKindText); }
     static void describe(TypeBuilder<Text>& type);
 };
 
@@ -39,6 +40,11 @@ struct EnumNames<Text::Alignment> {
         {"MiddleLeft", A::MiddleLeft},   {"MiddleCenter", A::MiddleCenter}, {"MiddleRight", A::MiddleRight},
         {"LowerLeft", A::LowerLeft},     {"LowerCenter", A::LowerCenter}, {"LowerRight", A::LowerRight},
     };
+};
+
+template <>
+struct ComponentKindOf<Text> {
+    static constexpr std::uint32_t bit = kKindText;
 };
 
 }  // namespace engine
