@@ -2,11 +2,15 @@
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
+
+#include <chrono>
 
 #include "app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DialogPainter.h"
+#include "save/SaveKeys.h"
 
 bool FrameDrawer::Create(std::string& error)
 {
@@ -47,6 +51,8 @@ void FrameDrawer::Release()
 
 std::string FrameDrawer::Draw(engine::Engine& engine, Window& window)
 {
+    const auto start = std::chrono::steady_clock::now();
+    renderer_.SetRenderScale(scale_.scale());
     int width = 0;
     int height = 0;
     window.DrawableSize(width, height);
@@ -64,5 +70,22 @@ std::string FrameDrawer::Draw(engine::Engine& engine, Window& window)
         inspector_.Draw(engine, stats_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    FollowFrameTime(engine, std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
     return answer;
+}
+
+void FrameDrawer::FollowFrameTime(engine::Engine& engine, float drawMs)
+{
+    if (--framesToPreference_ <= 0) {
+        framesToPreference_ = 60;
+        scale_.SetEnabled(scaleAllowed_ && engine.preferences().GetInt(SaveKeys::FixedRenderScale) == 0);
+    }
+    if (!scale_.enabled())
+        return;
+    // The picture finished, so that the time counts the driver's work but not a wait for the
+    // display (which the swap after this does).
+    const auto start = std::chrono::steady_clock::now();
+    glFinish();
+    const float finishMs = std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count();
+    scale_.Record(stats_.gameMs + drawMs + finishMs);
 }

@@ -2,10 +2,13 @@
 // One drawn frame of the window: the world (engine/render/Renderer), the widgets (WidgetPainter),
 // the dialog on screen (DialogPainter) and the inspector overlay (F1), the last three through Dear
 // ImGui. The windowed runner draws with it, and so does the renderer benchmark, so the benchmark
-// measures the frame a player gets.
+// measures the frame a player gets. The world's render scale follows the frame time
+// (DynamicRenderScale) unless the player fixed it (the "FixedRenderScale" preference key, read
+// once a second) or the caller did (SetDynamicScale(false): screenshots, fixed benchmarks).
 
 #include <string>
 
+#include "app/DynamicRenderScale.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/Inspector.h"
 #include "engine/render/Renderer.h"
@@ -21,8 +24,15 @@ class FrameDrawer {
 public:
     engine::Renderer& renderer() { return renderer_; }
     engine::Inspector& inspector() { return inspector_; }
-    // The last drawn frame's figures; the caller fills frameMs and gameMs.
+    // The last drawn frame's figures; the caller fills frameMs, and gameMs before Draw.
     engine::FrameStats& stats() { return stats_; }
+    const DynamicRenderScale& dynamicScale() const { return scale_; }
+    // False: the world is drawn at full size whatever the preference says.
+    void SetDynamicScale(bool allowed)
+    {
+        scaleAllowed_ = allowed;
+        framesToPreference_ = 0;
+    }
 
     // Needs the window's current GL context. False with `error` when the renderer cannot start.
     bool Create(std::string& error);
@@ -45,7 +55,12 @@ private:
     engine::Renderer renderer_;
     engine::WidgetPainter painter_;
     engine::Inspector inspector_;
+    void FollowFrameTime(engine::Engine& engine, float drawMs);
+
     engine::FrameStats stats_{};
+    DynamicRenderScale scale_;
+    bool scaleAllowed_ = true;
+    int framesToPreference_ = 0;  // drawn frames until the preference is read again
     bool rendererReady_ = false;
     bool overlayReady_ = false;
 };

@@ -55,10 +55,11 @@ int WindowRunner::Run(const RunOptions& options)
 int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOptions& options)
 {
     if (!options.screenshotPath.empty()) {
-        // Deterministic content: every game frame runs, whatever the real time. The last two draw,
-        // so the picture is a steady frame's (the renderer draws the sun's map a frame ahead).
+        // Deterministic content: every game frame runs, whatever the real time, and the world is
+        // drawn at full size. The last two draw, so the picture is a steady frame's.
         const double seconds = options.seconds ? *options.seconds : kScreenshotSeconds;
         const long frames = static_cast<long>(std::ceil(seconds / WindowStepper::kFrameSeconds - 1e-9));
+        drawer_.SetDynamicScale(false);
         for (long frame = 1; frame <= frames && !engine.quitRequested() && PollEvents(input); ++frame) {
             RunGameFrames(engine, input, 1);
             if (frame == frames - 1) {

@@ -352,6 +352,7 @@ public:
     {
         const auto start = Clock::now();
         engine_.Frame(kFrame);
+        drawer_.stats().gameMs = static_cast<float>(Milliseconds(start, Clock::now()));
         fragments.Begin();
         if (widgets_)
             drawer_.Draw(engine_, window_);
@@ -413,6 +414,7 @@ void SceneFrames(benchmark::State& state, SceneCase c)
         if (c.level >= 0)
             engine.preferences().SetInt("Activity", c.level);
         drawer.StartOverlay(engine, window);
+        drawer.SetDynamicScale(Options().dynamicScale);
         SceneRun run(window, drawer, engine, c.widgets);
         run.fragments.Create();
         // The bird walks with the look stick a little to the side.
@@ -446,11 +448,13 @@ void SceneFrames(benchmark::State& state, SceneCase c)
         times.reserve(static_cast<std::size_t>(state.max_iterations));
         double triangles = 0.0;
         double drawCalls = 0.0;
+        double scale = 0.0;
         run.fragments.Reset();
         for (auto _ : state) {
             times.push_back(run.Step(true));
             triangles += drawer.stats().triangles;
             drawCalls += drawer.stats().drawCalls;
+            scale += drawer.renderer().renderScale();
         }
         const double fragmentsPerFrame = run.fragments.PerFrame();
         run.fragments.Release();
@@ -473,6 +477,7 @@ void SceneFrames(benchmark::State& state, SceneCase c)
         state.counters["first_second_max_ms"] = firstSecond;
         state.counters["triangles"] = meanTriangles;
         state.counters["draw_calls"] = drawCalls / frames;
+        state.counters["render_scale"] = scale / frames;
         state.counters["floor_fps"] = floorFps;
         state.counters["of_floor"] = floorFps > 0.0 ? fps / floorFps : 0.0;
     }

@@ -19,4 +19,7 @@ struct SaveKeys {
     static constexpr const char* ToggleAO = "ToggleAO";        // debug panel app-open switch
     static constexpr const char* AmazonAds = "AmazonAds";      // 1: the alternate app store
     static constexpr const char* CanShowRate = "CanShowRate";  // rating pop-up offered from now on
+    // 1: the window always draws the world at full size; 0 (the default): the render scale drops
+    // (to 0.6 at most) while frames run long and comes back when they are short.
+    static constexpr const char* FixedRenderScale = "FixedRenderScale";
 };

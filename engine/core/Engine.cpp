@@ -209,6 +209,7 @@ GameObject* Engine::FindByPath(std::string_view path) const
 Scene& Engine::CreateScene(std::string name)
 {
     scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), false));
+    ++scenesCreated;
     return *scenes_.back();
 }
 

@@ -117,6 +117,9 @@ public:
     // Counts activation changes and moves in the hierarchy (SetActive, SetParent), so that a walk
     // over a tree re-checks activeInHierarchy (a climb to the root) only after one happened.
     std::uint64_t hierarchyChanges = 0;
+    // Counts the scenes made (loaded or created): the renderer readies a new scene's meshes,
+    // textures and programs in the first frame it draws after one.
+    std::uint64_t scenesCreated = 0;
 
     // --- lifecycle, called by GameObject and Component ---
     void ActivateHierarchy(GameObject& object);

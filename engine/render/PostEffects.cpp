@@ -179,6 +179,37 @@ void PostEffects::Finish(FrameStats& stats)
     passes_.clear();
 }
 
+void PostEffects::Warm(int width, int height, FrameStats& stats)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    if (!targets_[0].framebuffer)
+        Resize(width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(vao_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, targets_[0].color);  // any table will do for the grading's state
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, targets_[0].color);
+    for (const GLuint framebuffer : {targets_[1].framebuffer, GLuint{0}}) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, 1, 1);
+        for (const GlProgram* program : {&grading_, &blur_, &copy_}) {
+            glUseProgram(program->id());
+            glUniform1i(program->Uniform("uImage"), 0);
+            glUniform1i(program->Uniform("uLut"), 1);
+            glUniform3f(program->Uniform("uLutShape"), 16.0f * 16.0f, 16.0f, 0.0f);
+            glUniform1i(program->Uniform("uSamples"), 2);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats.drawCalls;
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
 bool PostEffects::Changes(const ScreenMaterial& material, const std::string& contentRoot, Debug& debug, Pass& out)
 {
     out.material = &material;

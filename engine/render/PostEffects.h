@@ -53,6 +53,9 @@ public:
     // Draws the kept passes (or the plain stretch), the last into the window. Nothing when the
     // world went to the window.
     void Finish(FrameStats& stats);
+    // Draws each pass's program once over one pixel of the off-screen image and of the window, so
+    // that the driver has compiled them before a frame needs them (a new scene's first frame).
+    void Warm(int width, int height, FrameStats& stats);
 
 private:
     struct Target {

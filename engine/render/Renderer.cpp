@@ -31,6 +31,7 @@ namespace {
 constexpr glm::vec4 kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr float kParticleSize = 0.25f;   // metres across
 constexpr int kTerrainChunkCells = 32;   // a terrain chunk's cells a side: one draw call each
+constexpr int kWarmFrames = 2;           // frames readied after a scene appears
 
 void Uniform(const GlProgram& program, const char* name, const Vector3& value)
 {
@@ -141,6 +142,11 @@ void Renderer::Present(Engine& engine, int width, int height, FrameStats& stats)
 {
     stats.drawCalls = 0;
     stats.triangles = 0;
+    if (warming_ && haveCamera_) {
+        PresentWarm(engine, width, height, stats);
+        return;
+    }
+    warming_ = false;
     if (haveCamera_) {
         post_.Begin(copies_, width, height, renderScale_, engine.contentRoot, engine.debug, plan_);
     } else {
@@ -150,6 +156,29 @@ void Renderer::Present(Engine& engine, int width, int height, FrameStats& stats)
     }
     Submit(plan_, stats);
     post_.Finish(stats);
+}
+
+void Renderer::PresentWarm(Engine& engine, int width, int height, FrameStats& stats)
+{
+    // The world into the off-screen image and into the window (the real frame last), each plain and
+    // graded when the scene grades, then every full-screen pass once.
+    warming_ = false;
+    const float other = renderScale_ < 0.999f ? 1.0f : 0.9f;
+    for (const float scale : {other, renderScale_}) {
+        post_.Begin(copies_, width, height, scale, engine.contentRoot, engine.debug, plan_);
+        if (const GLuint lut = plan_.lut) {
+            plan_.lut = 0;
+            Submit(plan_, stats);
+            plan_.lut = lut;
+        }
+        if (scale == renderScale_) {
+            post_.Warm(width, height, stats);
+            stats.drawCalls = 0;
+            stats.triangles = 0;
+        }
+        Submit(plan_, stats);
+        post_.Finish(stats);
+    }
 }
 
 void Renderer::SetRenderScale(float scale)
@@ -185,14 +214,28 @@ void Renderer::Collect(Engine& engine, int width, int height)
     light_ = nullptr;
     if (!waterMesh_)
         waterMesh_ = &meshes_.Find("plane", engine.contentRoot, engine.debug).mesh;
+    const bool newScene = engine.scenesCreated != readiedScenes_;
     for (const auto& scene : engine.loadedScenes()) {
-        for (int i = 0; i < scene->rootCount(); ++i)
+        for (int i = 0; i < scene->rootCount(); ++i) {
+            if (newScene || warmFrames_ > 0)
+                Preload(engine, scene->GetRoot(i));
             Walk(scene->GetRoot(i));
+        }
     }
     Scene& persistent = engine.persistentScene();
     for (int i = 0; i < persistent.rootCount(); ++i)
         Walk(persistent.GetRoot(i));
     haveCamera_ = PlaceCamera(aspect);
+    // A new scene is readied in the first frame that has a camera to draw it with.
+    // Its components start and set their materials (a grading's table) in the game frame after
+    // it appears, so the frame after that is readied too.
+    if (newScene && haveCamera_) {
+        readiedScenes_ = engine.scenesCreated;
+        warmFrames_ = kWarmFrames;
+    }
+    warming_ = warmFrames_ > 0 && haveCamera_;
+    if (warming_)
+        --warmFrames_;
     ReadAir();
     if (!haveCamera_)
         return;
@@ -205,6 +248,8 @@ void Renderer::Collect(Engine& engine, int width, int height)
     for (const Found& found : found_)
         Take(engine, found);
     DropLostTerrains();
+    if (warming_)
+        AddWarmItems();
     BuildBatches();
     if (shadowsOn_)
         shadows_.Finish(instances_);
@@ -272,6 +317,48 @@ void Renderer::Take(Engine& engine, const Found& found)
         if (auto* effect = dynamic_cast<ImageEffect*>(&c))
             effect->OnRenderImage(copies_);
     }
+}
+
+void Renderer::Preload(Engine& engine, GameObject& object)
+{
+    // Every object, active or not: a level's objects wait inactive until the level starts.
+    for (const auto& component : object.components()) {
+        const std::uint32_t kinds = component->kinds();
+        if (kinds & kKindMeshRenderer) {
+            const auto& renderer = static_cast<const MeshRenderer&>(*component);
+            meshes_.Find(renderer.mesh, engine.contentRoot, engine.debug);
+            if (!renderer.texture.empty())
+                warmTexture_ = textures_.Find(renderer.texture, engine.contentRoot, engine.debug);
+        } else if (kinds & kKindLineRenderer) {
+            textures_.Find(static_cast<const LineRenderer&>(*component).texture, engine.contentRoot, engine.debug);
+        } else if (kinds & kKindTerrainCollider) {
+            for (const std::string& prototype : static_cast<const TerrainCollider&>(*component).terrainData.treePrototypes)
+                meshes_.Find(prototype, engine.contentRoot, engine.debug);
+        }
+    }
+    for (int i = 0; i < object.childCount(); ++i)
+        Preload(engine, object.GetChild(i));
+}
+
+void Renderer::AddWarmItems()
+{
+    // A speck in front of the camera for each kind of draw: opaque and blended, plain and
+    // textured, water, a ribbon and a particle. Too small to cover a pixel, but each program's
+    // state is met.
+    const Vector3 at = view_.position + view_.forward * 2.0f;
+    const Matrix4 speck = glm::scale(glm::translate(Matrix4(1.0f), at), Vector3(1e-4f));
+    const GpuMesh& plane = *waterMesh_;
+    for (const float alpha : {1.0f, 0.5f}) {
+        PushItem(plane, textures_.white(), speck, glm::vec4(1.0f, 1.0f, 1.0f, alpha));
+        if (warmTexture_ && warmTexture_ != textures_.white())
+            PushItem(plane, warmTexture_, speck, glm::vec4(1.0f, 1.0f, 1.0f, alpha));
+    }
+    water_.push_back({speck, glm::vec4(0.2f, 0.4f, 0.6f, 0.5f)});
+    const auto first = static_cast<GLint>(dynamic_.size());
+    for (int corner = 0; corner < 4; ++corner)
+        dynamic_.push_back({at, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), Vector2(0.0f)});
+    dynamicRanges_.push_back({GL_TRIANGLE_STRIP, first, 4, textures_.white(), false});
+    dynamicRanges_.push_back({GL_TRIANGLES, first, 3, textures_.white(), true});
 }
 
 bool Renderer::PlaceCamera(float aspect)

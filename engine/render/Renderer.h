@@ -12,7 +12,13 @@
 // (SunShadows), the lit batches, the sky on the pixels nothing covered, water, blended batches,
 // then ribbons and particles. Steady frames allocate nothing: lists keep their capacity.
 // The world is drawn at the render scale (SetRenderScale) and stretched to the window when that
-// is below 1. A colour grading that is the frame's only full-screen pass is worked into the
+// is below 1.
+// The first two frames drawn after a scene appears (Engine::scenesCreated moved; a level's
+// loading screen is up then; its components set their materials in the second) ready it: every mesh and texture of the scene, inactive objects included,
+// is uploaded, and the world is drawn with every program in each state a later frame may ask for
+// (plain and graded, into the window and into the off-screen image, with a speck of each kind of
+// draw the scene lacks), so that the software GL driver compiles its shader variants then and the
+// first frame of play costs what later ones do. A colour grading that is the frame's only full-screen pass is worked into the
 // world's shaders (their graded variants) instead of a pass of its own (PostEffects).
 // Meshes and the shadow map draw only the faces turned toward the eye (MeshData's winding: through
 // the left-handed view a front face runs clockwise); a mirrored placement is a batch of its own
@@ -189,6 +195,11 @@ private:
     void BuildBatches();
     void DropLostTerrains();
 
+    // --- readying a new scene ---
+    void Preload(Engine& engine, GameObject& object);
+    void AddWarmItems();
+    void PresentWarm(Engine& engine, int width, int height, FrameStats& stats);
+
     // --- the GL half ---
     void Submit(const PostEffects::Plan& plan, FrameStats& stats);
     void DrawSky(const GlProgram& sky, FrameStats& stats);
@@ -216,6 +227,10 @@ private:
     PostEffects::Plan plan_{};
     ImageCopies copies_;
     float renderScale_ = 1.0f;
+    std::uint64_t readiedScenes_ = 0;  // Engine::scenesCreated when the last scene was readied
+    bool warming_ = false;             // this frame readies a new scene
+    int warmFrames_ = 0;               // frames still to ready it in
+    GLuint warmTexture_ = 0;           // a texture of the scene, for the textured programs' warm draw
     MeshLibrary meshes_;
     TextureCache textures_;
     GLuint emptyVao_ = 0;
