@@ -64,7 +64,7 @@ std::string FrameDrawer::Draw(engine::Engine& engine, Window& window)
     int windowHeight = 0;
     window.WindowSize(windowWidth, windowHeight);
     const engine::Vector2 screen(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
-    painter_.Draw(engine, screen);
+    painter_.Draw(engine, screen, renderer_.canvases());
     std::string answer = engine::DialogPainter::Draw(engine, screen);
     if (inspector_.visible())
         inspector_.Draw(engine, stats_);

@@ -147,10 +147,23 @@ bool WidgetPainter::LoadFonts(Debug& debug, const std::string& regularFile, cons
 
 void WidgetPainter::Draw(Engine& engine, Vector2 screenSize)
 {
+    SortedCanvases(engine, canvases_);
+    DrawSorted(screenSize);
+}
+
+void WidgetPainter::Draw(Engine& engine, Vector2 screenSize, const std::vector<Canvas*>& canvases)
+{
+    (void)engine;
+    canvases_.assign(canvases.begin(), canvases.end());
+    SortByOrder(canvases_);
+    DrawSorted(screenSize);
+}
+
+void WidgetPainter::DrawSorted(Vector2 screenSize)
+{
     const ImGuiIO& io = ImGui::GetIO();
     list_ = ImGui::GetBackgroundDrawList();
     const Vector2 mouse(io.MousePos.x, io.MousePos.y);
-    SortedCanvases(engine, canvases_);
     hovered_ = ImGui::IsMousePosValid() ? HitIn(canvases_, mouse, screenSize).button : nullptr;
     mouseHeld_ = io.MouseDown[0];
     for (const Canvas* canvas : canvases_)
@@ -192,13 +205,18 @@ void WidgetPainter::SortedCanvases(const Engine& engine, std::vector<Canvas*>& o
     out.clear();
     engine.FindObjectsOfType(out);
     out.erase(std::remove_if(out.begin(), out.end(), [](const Canvas* c) { return !c->enabled(); }), out.end());
+    SortByOrder(out);
+}
+
+void WidgetPainter::SortByOrder(std::vector<Canvas*>& canvases)
+{
     // Insertion sort: stable (scene order among equals) and without the buffer std::stable_sort takes.
-    for (std::size_t i = 1; i < out.size(); ++i) {
-        Canvas* canvas = out[i];
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        Canvas* canvas = canvases[i];
         std::size_t j = i;
-        for (; j > 0 && out[j - 1]->sortingOrder > canvas->sortingOrder; --j)
-            out[j] = out[j - 1];
-        out[j] = canvas;
+        for (; j > 0 && canvases[j - 1]->sortingOrder > canvas->sortingOrder; --j)
+            canvases[j] = canvases[j - 1];
+        canvases[j] = canvas;
     }
 }
 

@@ -56,6 +56,10 @@ public:
 
     // Between ImGui::NewFrame and ImGui::Render: every active canvas of the loaded scenes.
     void Draw(Engine& engine, Vector2 screenSize);
+    // The same for `canvases`, the enabled canvases on active objects in scene order as the
+    // renderer's scene walk found them this frame (Renderer::canvases), so that no second search
+    // of the scenes is made.
+    void Draw(Engine& engine, Vector2 screenSize, const std::vector<Canvas*>& canvases);
     // Deletes the pictures' textures; before the GL context goes.
     void ReleasePictures() { pictures_.Release(); }
 
@@ -74,6 +78,8 @@ private:
     };
 
     static void SortedCanvases(const Engine& engine, std::vector<Canvas*>& out);
+    static void SortByOrder(std::vector<Canvas*>& canvases);
+    void DrawSorted(Vector2 screenSize);
     static Hit HitIn(const std::vector<Canvas*>& canvases, Vector2 point, Vector2 screenSize);
     static Group Enter(const GameObject& object, Group group);
     static bool CatchesClicks(const GameObject& object);
