@@ -11,7 +11,7 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
     CLI::App app{"Quillmoss: a bird of prey in an open landscape"};
     std::uint64_t seed = 0;
     double seconds = 0.0;
-    app.set_version_flag("--version", std::string("quillmoss ") + kGameVersion, "Print the game's version and exit");
+    app.set_version_flag("--version", std::string("quillmoss ") + kGameVersion + " (build " + std::to_string(kGameBuild) + ")", "Print the game's version and exit");
     app.add_flag("--headless", options.headless, "Run without a window: frames of exactly 1/60 s, log to stdout");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--data-dir", options.dataDir, "Folder for saved progress and preferences");

@@ -24,7 +24,8 @@ STORE = "https://store.quillmoss.example/store/apps/details?id=org.quillmoss.gam
 
 def game_version():
     with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
-        return re.search(r"^project\(Quillmoss VERSION (\S+)", f.read(), re.M).group(1)
+        # The release: the first three parts (the fourth is the build number).
+        return re.search(r"^project\(Quillmoss VERSION (\d+\.\d+\.\d+)", f.read(), re.M).group(1)
 
 
 def level_button(i):
