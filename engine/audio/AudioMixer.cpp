@@ -89,7 +89,10 @@ void AudioMixer::Update(Engine& engine)
         listener.right = brain->transform().right();
     }
 
-    // Everything that may read a file happens before the voices are locked.
+    // Everything that may read a file happens before the voices are locked. The sources are this
+    // frame's: FindObjectsOfType appends, and a pointer kept from an earlier frame may name a
+    // source that went with its object or its scene since.
+    sources_.clear();
     engine.FindObjectsOfType(sources_);
     sourceClips_.clear();
     starts_.clear();
@@ -126,6 +129,9 @@ void AudioMixer::Update(Engine& engine)
     for (const Start& start : starts_)
         StartOneShot(start, listener);
     Unlock();
+    // Nothing of this frame's search outlives it: only the slots' Refs carry over.
+    sources_.clear();
+    starts_.clear();
 }
 
 void AudioMixer::Render(float* out, int frames)

@@ -92,7 +92,9 @@ private:
     std::array<MixVoice, kMaxVoices> voices_;  // shared with the callback under the device lock
     float master_ = 1.0f;                      // shared with the callback
     bool paused_ = false;                      // shared with the callback
-    std::vector<AudioSource*> sources_;        // this Update's sources; capacity kept
+    // This Update's sources and one-shots, emptied at its end (capacity kept): a voice remembers
+    // its source only through its slot's Ref, which reads null once the source is gone.
+    std::vector<AudioSource*> sources_;
     std::vector<const AudioClip*> sourceClips_;
     std::vector<Start> starts_;
     std::array<AudioSource::OneShot, AudioSource::kMaxPendingOneShots> taken_;

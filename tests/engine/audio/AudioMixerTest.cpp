@@ -161,6 +161,24 @@ TEST_F(AudioMixerTest, ASourceOnAnInactiveObjectGoesQuiet)
     EXPECT_FLOAT_EQ(0.0f, Mix().second);
 }
 
+// A level change: the scene with the playing source goes, another comes with a source of its own.
+// The mixer must forget the freed source (it used to keep this frame's source list into the next
+// Update and read the freed one there) and play the new scene's.
+TEST_F(AudioMixerTest, ALevelChangeFreesTheOldScenesSourcesAndPlaysTheNewOnes)
+{
+    Mix();
+    Mix();
+    ASSERT_EQ(1, mixer.activeVoices());
+    ASSERT_TRUE(world.Load("Next", R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+      {"name": "Birdsong", "components": [{"type": "AudioSource", "fields": {"clip": "Tick", "loop": true}}]}
+    ]})")) << world.lastError;
+    for (int i = 0; i < 3; ++i)
+        Mix();
+    EXPECT_EQ(1, mixer.activeVoices());
+    EXPECT_NEAR(0.5f, Mix().first, 1e-4f);  // the new scene's 2D tick, not the old 3D hum
+}
+
 TEST_F(AudioMixerTest, MissingAndBrokenFilesAreNamedOnceAndPlaySilence)
 {
     const std::string folder = (world.folder / "content" / "sounds").string();
