@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/GameSession.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/dialogs/ModalDialogs.h"
 #include "engine/scene/Transform.h"
@@ -21,6 +22,11 @@ int HeadlessRunner::Run(const RunOptions& options)
     if (!session.Start(options, out_, err_))
         return 1;
     engine::Engine& engine = session.engine;
+    // The sound runs as in the window, through SDL's device (the "dummy" driver in tests and CI), so
+    // every scene change of a scripted run goes through the mixer. Without a device: one error line,
+    // and the run goes on silent.
+    engine::AudioMixer audio;
+    audio.Open(engine.debug);
 
     // Without --seconds a script runs to its last line; with neither, a short demo.
     const double seconds = options.seconds ? *options.seconds
@@ -31,6 +37,7 @@ int HeadlessRunner::Run(const RunOptions& options)
         if (!ApplyDue(engine, static_cast<double>(frame) * kFrameSeconds))
             break;
         engine.Frame(kFrameSeconds);
+        audio.Update(engine);
         if (!options.watches.empty() && frame % options.watchEvery == 0)
             PrintWatches(engine, options);
     }

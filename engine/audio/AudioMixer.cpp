@@ -45,6 +45,9 @@ bool AudioMixer::Open(Debug& debug)
     }
     running_ = true;
     SDL_PauseAudioDevice(device_, 0);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    debug.Log(std::string("Audio: sound device open (") + (driver ? driver : "unknown") + " driver, " +
+              std::to_string(have.freq) + " Hz)");
     return true;
 }
 

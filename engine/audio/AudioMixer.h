@@ -35,8 +35,9 @@ public:
     static constexpr int kSampleRate = 48000;  // output frames per second
     static constexpr int kMaxVoices = 48;       // sounds heard at once; later one-shots are dropped
 
-    // Opens the default audio device and starts it; false (one error line, the game runs silent)
-    // when there is none.
+    // Opens the default audio device and starts it (one line naming SDL's driver); false (one error
+    // line, the game runs silent) when there is none. SDL_AUDIODRIVER picks the driver: tests and CI
+    // use "dummy", which plays to nowhere at the device's pace.
     bool Open(Debug& debug);
     // Runs without a device: the caller mixes with Render.
     void OpenManual();

@@ -1,6 +1,8 @@
 #pragma once
 // Runs a shell command (tests pass the quillmoss executable and its arguments, with " 2>&1" to
-// fold stderr into the output) and gives back its exit code and what it printed.
+// fold stderr into the output) and gives back its exit code and what it printed. The game's sound
+// is on in every run: SDL's "dummy" driver plays to nowhere, unless the environment names another
+// driver (SDL_AUDIODRIVER=disk, say).
 
 #include <sys/wait.h>
 
@@ -15,7 +17,8 @@ struct CommandResult {
 inline CommandResult RunCommand(const std::string& command)
 {
     CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
+    const std::string withSound = "export SDL_AUDIODRIVER=\"${SDL_AUDIODRIVER:-dummy}\"; " + command;
+    FILE* pipe = popen(withSound.c_str(), "r");
     if (!pipe)
         return result;
     char buffer[4096];
