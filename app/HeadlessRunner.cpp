@@ -5,9 +5,7 @@
 #include "app/GameSession.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
-#include "engine/dialogs/ModalDialogs.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Button.h"
 
 int HeadlessRunner::Run(const RunOptions& options)
 {
@@ -27,6 +25,7 @@ int HeadlessRunner::Run(const RunOptions& options)
     // and the run goes on silent.
     engine::AudioMixer audio;
     audio.Open(engine.debug);
+    ScriptActions actions(engine);  // clicks laid out on a 1280 x 720 window
 
     // Without --seconds a script runs to its last line; with neither, a short demo.
     const double seconds = options.seconds ? *options.seconds
@@ -34,7 +33,7 @@ int HeadlessRunner::Run(const RunOptions& options)
                                                      : script_.endTime() + kFrameSeconds;
     const long frames = static_cast<long>(std::ceil(seconds / kFrameSeconds - 1e-9));
     for (long frame = 1; frame <= frames && !engine.quitRequested(); ++frame) {
-        if (!ApplyDue(engine, static_cast<double>(frame) * kFrameSeconds))
+        if (!ApplyDue(actions, static_cast<double>(frame) * kFrameSeconds))
             break;
         engine.Frame(kFrameSeconds);
         audio.Update(engine);
@@ -45,52 +44,15 @@ int HeadlessRunner::Run(const RunOptions& options)
     return 0;
 }
 
-bool HeadlessRunner::ApplyDue(engine::Engine& engine, double now)
+bool HeadlessRunner::ApplyDue(ScriptActions& actions, double now)
 {
     while (next_ < script_.actions.size() && script_.actions[next_].at <= now + 1e-9) {
         const ScriptAction& action = script_.actions[next_++];
         if (action.kind == ScriptAction::Kind::Quit)
             return false;
-        Apply(engine, action);
+        actions.Apply(action);
     }
     return true;
-}
-
-void HeadlessRunner::Apply(engine::Engine& engine, const ScriptAction& action)
-{
-    using Kind = ScriptAction::Kind;
-    switch (action.kind) {
-    case Kind::Axis: engine.input.SetAxis(action.name, action.x); break;
-    case Kind::Press: engine.input.PressButton(action.name); break;
-    case Kind::Hold: engine.input.SetButtonHeld(action.name, action.flag); break;
-    case Kind::Key: engine.input.PressKey(action.name); break;
-    case Kind::Look:
-        engine.input.SetAxis("Mouse X", action.x);
-        engine.input.SetAxis("Mouse Y", action.y);
-        break;
-    case Kind::Focus: engine.SetApplicationFocus(action.flag); break;
-    case Kind::Click: {
-        engine::GameObject* object = engine.FindByPath(action.name);
-        engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-        if (!button && object && engine.TouchCollider(*object))
-            break;  // a touch on a collider: OnMouseDown in this frame's Update phase
-        if (!button)
-            engine.debug.LogWarning("script line " + std::to_string(action.line) + ": no button at " + action.name);
-        else if (!button->Press())
-            engine.debug.LogWarning("script line " + std::to_string(action.line) + ": the button at " + action.name +
-                                    " cannot be pressed now");
-        break;
-    }
-    case Kind::Answer: {
-        auto* dialogs = engine.GetSystem<engine::ModalDialogs>();
-        if (!dialogs)
-            engine.debug.LogWarning("script line " + std::to_string(action.line) + ": no dialog service");
-        else
-            dialogs->Answer(engine, action.name);
-        break;
-    }
-    case Kind::Quit: break;
-    }
 }
 
 void HeadlessRunner::PrintWatches(const engine::Engine& engine, const RunOptions& options)

@@ -7,13 +7,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/camera/Camera.h"
-#include "engine/camera/CameraBrain.h"
+#include "app/WorldPointer.h"
 #include "engine/core/Engine.h"
 #include "engine/dialogs/ModalDialogs.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/WidgetPainter.h"
-#include "engine/scene/Transform.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -79,7 +76,7 @@ void InputMapper::BeforeFrame()
         Apply(action_);
         pendingFocus_ = -1;
     }
-    ApplyClick();
+    ApplyPointer();
     if (recorder_)
         recorder_->Flush();
 }
@@ -101,7 +98,7 @@ void InputMapper::StopRecording()
     recorder_.reset();
 }
 
-InputMapper::InputMapper(engine::Engine& engine) : engine_(engine)
+InputMapper::InputMapper(engine::Engine& engine) : engine_(engine), actions_(engine)
 {
     action_.name.reserve(64);
     // In a window, gamepads: SDL then reports the ones plugged in now, and later ones, as added.
@@ -139,9 +136,9 @@ void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, bool dow
 {
     const int index = button.button == SDL_BUTTON_LEFT ? 0 : button.button == SDL_BUTTON_RIGHT ? 1 : 2;
     engine_.desktop.SetMouseButtonHeld(index, down);
-    if (!down || button.button != SDL_BUTTON_LEFT)
+    if (button.button != SDL_BUTTON_LEFT)
         return;
-    if (ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse)
+    if (down && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse)
         return;  // the inspector's window took it
     if (SDL_Window* window = SDL_GetWindowFromID(button.windowID)) {
         int width = 0;
@@ -150,9 +147,13 @@ void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, bool dow
         if (width > 0 && height > 0)
             windowSize_ = engine::Vector2(static_cast<float>(width), static_cast<float>(height));
     }
+    if (pointerCount_ == static_cast<int>(pointerEvents_.size()))
+        return;  // more clicks between two frames than anyone makes: the rest are dropped
     // Captured, the cursor is hidden: a click aims at the middle of the view.
-    pendingClick_ = captured_ ? Pending::World : Pending::Widget;
-    clickPoint_ = captured_ ? windowSize_ * 0.5f : engine::Vector2(button.x, button.y);
+    PointerEvent& event = pointerEvents_[static_cast<std::size_t>(pointerCount_++)];
+    event.down = down;
+    event.captured = captured_;
+    event.point = captured_ ? windowSize_ * 0.5f : engine::Vector2(button.x, button.y);
 }
 
 void InputMapper::HandleWindow(const SDL_WindowEvent& window)
@@ -258,7 +259,8 @@ void InputMapper::LoseFocus()
         control->keyWentDown = false;
     }
     mouseMotion_ = engine::Vector2(0.0f);
-    pendingClick_ = Pending::None;
+    pointerCount_ = 0;
+    pointer_.Cancel();
 }
 
 // --- applying a frame's input ---
@@ -319,29 +321,33 @@ void InputMapper::ApplyAxis(const char* name, float value, float& applied)
     Apply(action_);
 }
 
-void InputMapper::ApplyClick()
+void InputMapper::ApplyPointer()
 {
-    const Pending pending = pendingClick_;
-    pendingClick_ = Pending::None;
-    if (pending == Pending::None)
-        return;
+    const int count = pointerCount_;
+    pointerCount_ = 0;
     const auto* dialogs = engine_.GetSystem<engine::ModalDialogs>();
-    if (dialogs && dialogs->current())
+    if (dialogs && dialogs->current()) {
+        pointer_.Cancel();
         return;  // a dialog is modal: its own buttons take the click (DialogPainter)
-    if (pending == Pending::Widget) {
-        const engine::WidgetPainter::Hit hit = engine::WidgetPainter::HitTest(engine_, clickPoint_, windowSize_);
-        if (hit.widget) {
-            if (hit.button && hit.button->Press()) {
-                action_.kind = ScriptAction::Kind::Click;
-                action_.name = hit.button->gameObject().path();
-                if (recorder_)
-                    recorder_->Write(action_, engine_.time.frameCount + 1);
-            }
-            return;
-        }
-        captured_ = true;  // a click in the world takes the mouse back
     }
-    DeliverMouseDown(clickPoint_);
+    for (int i = 0; i < count; ++i) {
+        const PointerEvent& event = pointerEvents_[static_cast<std::size_t>(i)];
+        if (!event.down) {
+            if (const engine::Button* pressed = pointer_.Up(engine_, event.point, windowSize_))
+                RecordClick(pressed->gameObject().path());
+        } else if (event.captured || !pointer_.Down(engine_, event.point, windowSize_)) {
+            captured_ = true;  // a click in the world takes the mouse back
+            WorldPointer::Touch(engine_, event.point, windowSize_);
+        }
+    }
+}
+
+void InputMapper::RecordClick(const std::string& path)
+{
+    action_.kind = ScriptAction::Kind::Click;
+    action_.name = path;
+    if (recorder_)
+        recorder_->Write(action_, engine_.time.frameCount + 1);
 }
 
 void InputMapper::AnswerDialog(const std::string& label)
@@ -353,55 +359,10 @@ void InputMapper::AnswerDialog(const std::string& label)
 
 void InputMapper::Apply(const ScriptAction& action)
 {
-    using Kind = ScriptAction::Kind;
-    engine::TouchControls& input = engine_.input;
-    switch (action.kind) {
-    case Kind::Axis: input.SetAxis(action.name, action.x); break;
-    case Kind::Press: input.PressButton(action.name); break;
-    case Kind::Hold: input.SetButtonHeld(action.name, action.flag); break;
-    case Kind::Key: input.PressKey(action.name); break;
-    case Kind::Look:
-        input.SetAxis("Mouse X", action.x);
-        input.SetAxis("Mouse Y", action.y);
-        break;
-    case Kind::Focus: engine_.SetApplicationFocus(action.flag); break;
-    case Kind::Answer:
-        if (auto* dialogs = engine_.GetSystem<engine::ModalDialogs>())
-            dialogs->Answer(engine_, action.name);
-        break;
-    case Kind::Click:
-    case Kind::Quit: break;
-    }
+    actions_.SetScreen(windowSize_);
+    actions_.Apply(action);
     if (recorder_)
         recorder_->Write(action, engine_.time.frameCount + 1);
-}
-
-void InputMapper::DeliverMouseDown(engine::Vector2 point)
-{
-    const engine::PhysicsWorld* physics = engine_.GetSystem<engine::PhysicsWorld>();
-    const engine::CameraBrain* brain = engine_.FindObjectOfType<engine::CameraBrain>();
-    const engine::Camera* camera = brain ? brain->GetComponent<engine::Camera>() : nullptr;
-    if (!camera)
-        camera = engine_.FindObjectOfType<engine::Camera>();
-    if (!physics || !camera || windowSize_.x <= 0.0f || windowSize_.y <= 0.0f)
-        return;
-    // The ray through the pixel, in the camera's own axes (x right, y up, z forward), then the world's.
-    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
-    const float aspect = windowSize_.x / windowSize_.y;
-    const float x = (2.0f * point.x / windowSize_.x - 1.0f) * tanHalf * aspect;
-    const float y = (1.0f - 2.0f * point.y / windowSize_.y) * tanHalf;
-    const engine::Transform& t = camera->transform();
-    const engine::Vector3 direction = t.rotation() * engine::Vector3(x, y, 1.0f);
-    engine::RaycastHit hit;
-    if (!physics->Raycast(t.position(), direction, camera->farClipPlane, engine::PhysicsWorld::kAllLayers,
-                          engine::QueryTriggerInteraction::UseGlobal, hit))
-        return;
-    const engine::Ref<engine::GameObject> object(&hit.collider->gameObject());
-    for (std::size_t i = 0; object && i < object->components().size(); ++i) {
-        engine::Component& component = *object->components()[i];
-        if (component.isActiveAndEnabled())
-            component.OnMouseDown();
-    }
 }
 
 float InputMapper::StickValue(std::int16_t raw) const

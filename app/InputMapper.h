@@ -7,9 +7,10 @@
 //   Shift, gamepad B                 button "Run"
 //   E, gamepad Y                     key "E" (flight on and off)
 //   Esc                              frees the mouse; a click in the world captures it again
-//   left click                       presses the widget under it (WidgetPainter::Click); else,
-//                                    a ray from the rendering camera delivers OnMouseDown to the
-//                                    components of the object it hits
+//   left click                       presses the button it goes down and comes up on, found by
+//                                    the widget hit test (engine/ui/WidgetPointer); where no
+//                                    widget is, the camera's ray (WorldPointer) touches the object
+//                                    it hits (OnMouseDown) and the mouse is captured
 //   window focus lost / gained       the engine's focus events
 //
 // Every key and mouse event also feeds Engine::desktop, raw. While a component reads the desktop
@@ -21,6 +22,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,8 +31,10 @@
 
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/ScriptActions.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+#include "engine/ui/WidgetPointer.h"
 
 namespace engine {
 class Engine;
@@ -87,7 +91,12 @@ private:
         bool jump = false;
         bool run = false;
     };
-    enum class Pending { None, Widget, World };
+    // A left button going down or up, queued until the next frame.
+    struct PointerEvent {
+        bool down = false;
+        bool captured = false;  // the mouse was captured: the click aims at the middle of the view
+        engine::Vector2 point{0.0f};
+    };
 
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
     void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down);
@@ -100,13 +109,14 @@ private:
 
     void ApplyControls();
     void ApplyButton(const char* name, Control& control, bool keys, bool& applied);
-    void ApplyClick();
+    void ApplyPointer();
+    void RecordClick(const std::string& path);
     void Apply(const ScriptAction& action);
     void ApplyAxis(const char* name, float value, float& applied);
-    void DeliverMouseDown(engine::Vector2 point);
     float StickValue(std::int16_t raw) const;
 
     engine::Engine& engine_;
+    ScriptActions actions_;
     std::unique_ptr<InputRecorder> recorder_;
     std::vector<SDL_GameController*> pads_;  // opened on hot-plug, closed on removal
     bool padsStarted_ = false;               // this mapper started SDL's game-controller part
@@ -121,8 +131,9 @@ private:
     Control fly_;
     Applied applied_;
 
-    Pending pendingClick_ = Pending::None;
-    engine::Vector2 clickPoint_{0.0f};
+    std::array<PointerEvent, 16> pointerEvents_{};
+    int pointerCount_ = 0;
+    engine::WidgetPointer pointer_;
     int pendingFocus_ = -1;  // -1 none, 0 lost, 1 gained
     bool captured_ = false;
     bool confineRequested_ = false;  // the desktop's confine-and-hide request, as last seen

@@ -26,7 +26,6 @@ namespace {
 
 constexpr float kWidgetFontPixels = 40.0f;    // rasterised size of the widget fonts; drawn scaled
 constexpr float kInspectorFontPixels = 16.0f;
-constexpr float kVisibleAlpha = 0.002f;       // below this a widget neither draws nor catches clicks
 const Vector3 kButtonColour{0.91f, 0.55f, 0.18f};  // a warm amber when the button has no Image
 const Vector3 kDisabledColour{0.55f, 0.55f, 0.55f};
 const Vector3 kTrackColour{0.12f, 0.13f, 0.16f};
@@ -150,8 +149,8 @@ void WidgetPainter::Draw(Engine& engine, Vector2 screenSize)
     const ImGuiIO& io = ImGui::GetIO();
     list_ = ImGui::GetBackgroundDrawList();
     const Vector2 mouse(io.MousePos.x, io.MousePos.y);
-    SortedCanvases(engine, canvases_);
-    hovered_ = ImGui::IsMousePosValid() ? HitIn(canvases_, mouse, screenSize).button : nullptr;
+    WidgetHitTest::SortedCanvases(engine, canvases_);
+    hovered_ = ImGui::IsMousePosValid() ? WidgetHitTest::In(canvases_, mouse, screenSize).button : nullptr;
     mouseHeld_ = io.MouseDown[0];
     for (const Canvas* canvas : canvases_)
         DrawTree(canvas->gameObject(), *canvas, Group{}, screenSize);
@@ -159,90 +158,7 @@ void WidgetPainter::Draw(Engine& engine, Vector2 screenSize)
     list_ = nullptr;
 }
 
-WidgetPainter::Hit WidgetPainter::HitTest(const Engine& engine, Vector2 point, Vector2 screenSize)
-{
-    // Once per click: a list of its own is fine here.
-    std::vector<Canvas*> canvases;
-    SortedCanvases(engine, canvases);
-    return HitIn(canvases, point, screenSize);
-}
-
-bool WidgetPainter::Click(Engine& engine, Vector2 point, Vector2 screenSize)
-{
-    const Hit hit = HitTest(engine, point, screenSize);
-    if (hit.button)
-        hit.button->Press();
-    return hit.widget != nullptr;
-}
-
 // --- helpers ---
-
-WidgetPainter::Hit WidgetPainter::HitIn(const std::vector<Canvas*>& canvases, Vector2 point, Vector2 screenSize)
-{
-    Hit hit;
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (HitTree((*it)->gameObject(), **it, Group{}, point, screenSize, hit))
-            return hit;
-    }
-    return hit;
-}
-
-void WidgetPainter::SortedCanvases(const Engine& engine, std::vector<Canvas*>& out)
-{
-    out.clear();
-    engine.FindObjectsOfType(out);
-    out.erase(std::remove_if(out.begin(), out.end(), [](const Canvas* c) { return !c->enabled(); }), out.end());
-    // Insertion sort: stable (scene order among equals) and without the buffer std::stable_sort takes.
-    for (std::size_t i = 1; i < out.size(); ++i) {
-        Canvas* canvas = out[i];
-        std::size_t j = i;
-        for (; j > 0 && out[j - 1]->sortingOrder > canvas->sortingOrder; --j)
-            out[j] = out[j - 1];
-        out[j] = canvas;
-    }
-}
-
-WidgetPainter::Group WidgetPainter::Enter(const GameObject& object, Group group)
-{
-    if (const auto* g = object.GetComponent<CanvasGroup>(); g && g->enabled()) {
-        group.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-        group.interactable = group.interactable && g->interactable;
-        group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
-    }
-    return group;
-}
-
-bool WidgetPainter::CatchesClicks(const GameObject& object)
-{
-    auto enabled = [](const auto* c) { return c && c->enabled(); };
-    return enabled(object.GetComponent<Button>()) || enabled(object.GetComponent<Image>()) ||
-           enabled(object.GetComponent<Slider>());
-}
-
-bool WidgetPainter::HitTree(GameObject& object, const Canvas& canvas, Group group, Vector2 point,
-                            Vector2 screenSize, Hit& hit)
-{
-    if (!object.activeInHierarchy())
-        return false;
-    if (&object != &canvas.gameObject() && object.GetComponent<Canvas>())
-        return false;  // a nested canvas is tested on its own
-    group = Enter(object, group);
-    if (group.alpha < kVisibleAlpha || !group.blocksRaycasts)
-        return false;
-    // Children draw over their parent: they are tested first, the last drawn first.
-    for (int i = object.childCount() - 1; i >= 0; --i) {
-        if (HitTree(object.GetChild(i), canvas, group, point, screenSize, hit))
-            return true;
-    }
-    if (&object == &canvas.gameObject() || !CatchesClicks(object))
-        return false;
-    if (!RectTransform::ScreenRect(object, screenSize).Contains(point))
-        return false;
-    hit.widget = &object;
-    Button* button = object.GetComponent<Button>();
-    hit.button = button && button->enabled() ? button : nullptr;
-    return true;
-}
 
 void WidgetPainter::DrawTree(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize)
 {
@@ -250,8 +166,8 @@ void WidgetPainter::DrawTree(const GameObject& object, const Canvas& canvas, Gro
         return;
     if (&object != &canvas.gameObject() && object.GetComponent<Canvas>())
         return;
-    group = Enter(object, group);
-    if (group.alpha < kVisibleAlpha)
+    group = WidgetHitTest::Enter(object, group);
+    if (group.alpha < WidgetHitTest::kVisibleAlpha)
         return;
     if (&object != &canvas.gameObject())
         DrawWidgets(object, group, RectTransform::ScreenRect(object, screenSize), canvas.ScaleFor(screenSize));

@@ -1,5 +1,5 @@
-// The headless runner's click on an object with a collider and no button: a touch, delivered as
-// OnMouseDown in that frame's Update phase.
+// The headless runner's click on an object with a collider and no button: a press at the pixel of
+// its position through the camera's ray, delivered as OnMouseDown in that frame's Update phase.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -23,10 +23,16 @@ struct ColliderClick : ::testing::Test {
         std::random_device seed;
         folder = fs::temp_directory_path() / ("qm-touch-" + std::to_string(seed()));
         fs::create_directories(folder / "content" / "scenes");
+        // A camera 10 m behind the egg; the wall stands between it and the hidden egg's place, the
+        // stone lies behind the camera.
         std::ofstream(folder / "content" / "scenes" / "Touch.scene.json") << R"({"objects": [
+          {"name": "Eye", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
           {"name": "Egg", "components": [{"type": "BoxCollider"}, {"type": "DebugLogger"},
             {"type": "OnMouseDownEvents", "fields": {"OnClick": [{"target": "/Egg", "component": "DebugLogger",
               "call": "Log", "arg": "Egg touched"}]}}]},
+          {"name": "Behind", "transform": {"position": [3, 0, 6]}, "components": [{"type": "BoxCollider"}]},
+          {"name": "Wall", "transform": {"position": [2, 0, 3], "scale": [2, 4, 0.2]}, "components": [{"type": "BoxCollider"}]},
+          {"name": "Stone", "transform": {"position": [0, 0, -20]}, "components": [{"type": "BoxCollider"}]},
           {"name": "Rock"}]})";
     }
     ~ColliderClick() override
@@ -52,13 +58,17 @@ struct ColliderClick : ::testing::Test {
     }
 };
 
-TEST_F(ColliderClick, AClickOnAColliderIsOneTouchAndOtherObjectsAreReported)
+TEST_F(ColliderClick, AClickOnAColliderIsOneTouchAndWhatCannotBeTouchedIsReported)
 {
     const std::string output = Run("{\"at\": 0.5, \"click\": \"/Egg\"}\n"
                                    "{\"at\": 0.6, \"click\": \"/Rock\"}\n"
+                                   "{\"at\": 0.6, \"click\": \"/Behind\"}\n"
+                                   "{\"at\": 0.6, \"click\": \"/Stone\"}\n"
                                    "{\"at\": 0.7, \"quit\": true}\n");
     EXPECT_EQ(Count(output, "Log Egg touched"), 1) << output;
     EXPECT_NE(output.find("script line 2: no button at /Rock"), std::string::npos) << output;
+    EXPECT_NE(output.find("script line 3: /Behind is covered by /Wall"), std::string::npos) << output;
+    EXPECT_NE(output.find("script line 4: /Stone is off screen (behind the camera)"), std::string::npos) << output;
 }
 
 }  // namespace

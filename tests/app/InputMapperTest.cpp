@@ -180,11 +180,14 @@ TEST_F(Mapper, AClickPressesTheButtonUnderItOrDeliversOnMouseDownToTheColliderUn
 {
     Send({Click(100, 50)});
     Frames(1);
-    EXPECT_FALSE(world.Find("/Flag")->activeSelf());  // the button was pressed
+    EXPECT_TRUE(world.Find("/Flag")->activeSelf()) << "a button is pressed when the mouse comes up on it";
+    Send({Click(100, 50, false)});
+    Frames(1);
+    EXPECT_FALSE(world.Find("/Flag")->activeSelf());
     EXPECT_FALSE(mapper.mouseCaptured());
     EXPECT_EQ(box->presses, 0);
 
-    Send({Click(900, 600)});  // beside the box: captures, hits nothing
+    Send({Click(900, 600), Click(900, 600, false)});  // beside the box: captures, hits nothing
     Frames(1);
     EXPECT_TRUE(mapper.mouseCaptured());
     EXPECT_EQ(box->presses, 0);
