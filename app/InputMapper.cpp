@@ -357,6 +357,11 @@ void InputMapper::AnswerDialog(const std::string& label)
     Apply(action_);
 }
 
+void InputMapper::ApplyScript(const ScriptAction& action)
+{
+    Apply(action);
+}
+
 void InputMapper::Apply(const ScriptAction& action)
 {
     actions_.SetScreen(windowSize_);

@@ -54,6 +54,9 @@ public:
     // Presses the button labelled `label` of the dialog on screen (a click the window's dialog
     // painter saw), as the input script's "answer" does, and records it.
     void AnswerDialog(const std::string& label);
+    // An input script's line (the window's --script), applied as the headless runner applies it and
+    // recorded like the player's own input. Before BeforeFrame.
+    void ApplyScript(const ScriptAction& action);
     bool wantsQuit() const { return quit_; }
     // The window keeps the mouse in relative mode (hidden, confined) while this is true.
     bool mouseCaptured() const { return captured_; }

@@ -27,6 +27,13 @@ float MillisecondsSince(Clock::time_point start)
 
 int WindowRunner::Run(const RunOptions& options)
 {
+    if (!options.scriptPath.empty()) {
+        std::string error;
+        if (!script_.Load(options.scriptPath, error)) {
+            std::fprintf(err_, "quillmoss: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!OpenWindow())
         return kNoWindow;
     GameSession session;
@@ -62,9 +69,8 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
     if (!options.screenshotPath.empty()) {
         // Deterministic content: every game frame runs, whatever the real time. The last two draw,
         // so the picture is a steady frame's (the renderer draws the sun's map a frame ahead).
-        const double seconds = options.seconds ? *options.seconds : kScreenshotSeconds;
-        const long frames = static_cast<long>(std::ceil(seconds / WindowStepper::kFrameSeconds - 1e-9));
-        for (long frame = 1; frame <= frames && !engine.quitRequested() && PollEvents(input); ++frame) {
+        const long frames = FrameLimit(options, kScreenshotSeconds);
+        for (long frame = 1; frame <= frames && !engine.quitRequested() && !scriptQuit_ && PollEvents(input); ++frame) {
             RunGameFrames(engine, input, 1);
             if (frame == frames - 1) {
                 DrawFrame(engine);
@@ -74,11 +80,10 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
         DrawFrame(engine);
         return TakeScreenshot(options.screenshotPath);
     }
-    const long limit =
-        options.seconds ? static_cast<long>(std::ceil(*options.seconds / WindowStepper::kFrameSeconds - 1e-9)) : -1;
+    const long limit = FrameLimit(options, -1.0);
     auto last = Clock::now();
-    while (!engine.quitRequested() && !input.wantsQuit() && (limit < 0 || engine.time.frameCount < limit) &&
-           PollEvents(input)) {
+    while (!engine.quitRequested() && !input.wantsQuit() && !scriptQuit_ &&
+           (limit < 0 || engine.time.frameCount < limit) && PollEvents(input)) {
         const auto now = Clock::now();
         const int steps = stepper_.Advance(std::chrono::duration<double>(now - last).count());
         last = now;
@@ -155,12 +160,39 @@ void WindowRunner::RunGameFrames(engine::Engine& engine, InputMapper& input, int
         dialogAnswer_.clear();
     }
     for (int i = 0; i < count && !engine.quitRequested(); ++i) {
+        if (!ApplyScript(engine, input)) {
+            scriptQuit_ = true;
+            break;
+        }
         input.BeforeFrame();
         engine.Frame(WindowStepper::kFrameSeconds);
     }
     stats_.gameMs = MillisecondsSince(start);
     window_.SetMouseCaptured(input.mouseCaptured());
     audio_.Update(engine);
+}
+
+bool WindowRunner::ApplyScript(const engine::Engine& engine, InputMapper& input)
+{
+    // The headless runner's clock: the frame about to run ends at (frameCount + 1) / 60 s.
+    const double now = static_cast<double>(engine.time.frameCount + 1) * WindowStepper::kFrameSeconds;
+    while (next_ < script_.actions.size() && script_.actions[next_].at <= now + 1e-9) {
+        const ScriptAction& action = script_.actions[next_++];
+        if (action.kind == ScriptAction::Kind::Quit)
+            return false;
+        input.ApplyScript(action);
+    }
+    return true;
+}
+
+long WindowRunner::FrameLimit(const RunOptions& options, double fallbackSeconds) const
+{
+    const double seconds = options.seconds             ? *options.seconds
+                           : !script_.actions.empty() ? script_.endTime() + WindowStepper::kFrameSeconds
+                                                       : fallbackSeconds;
+    if (seconds < 0.0)
+        return -1;
+    return static_cast<long>(std::ceil(seconds / WindowStepper::kFrameSeconds - 1e-9));
 }
 
 void WindowRunner::DrawFrame(engine::Engine& engine)
