@@ -61,6 +61,11 @@ void InputMapper::Handle(const SDL_Event& event)
 
 void InputMapper::BeforeFrame()
 {
+    // The preference is read again now and then, so that a change made in a menu counts at once.
+    if (engine_.time.frameCount - invertLookReadAt_ >= kPreferenceFrames || invertLookReadAt_ < 0) {
+        invertLook_ = engine_.preferences().GetInt(kInvertLookKey) != 0;
+        invertLookReadAt_ = engine_.time.frameCount;
+    }
     engine::DesktopInput& desktop = engine_.desktop;
     desktop.Latch();
     // A component that asks for a confined, hidden cursor gets the mouse captured; Esc still frees it.
@@ -275,8 +280,12 @@ void InputMapper::ApplyControls()
     ApplyAxis("Vertical", Quantise(v, kAxisStep), applied_.vertical);
 
     const engine::Vector2 mouse = keys ? mouseMotion_ * mouseLookPerPixel : engine::Vector2(0.0f);
+    // Mouse and stick y grow downward, and so does the look axis ("Mouse Y" > 0 swings the camera
+    // up its orbit, looking down): pushed up, they look up, and a flying bird climbs. Inverted
+    // look turns that round.
+    const float pitch = (mouse.y + rightStick_.y) * (invertLook_ ? -1.0f : 1.0f);
     const float lookX = Quantise(std::clamp(mouse.x + rightStick_.x, -kMaxLook, kMaxLook), kLookStep);
-    const float lookY = Quantise(std::clamp(-mouse.y - rightStick_.y, -kMaxLook, kMaxLook), kLookStep);
+    const float lookY = Quantise(std::clamp(pitch, -kMaxLook, kMaxLook), kLookStep);
     mouseMotion_ = engine::Vector2(0.0f);
     if (lookX != applied_.lookX || lookY != applied_.lookY) {
         action_.kind = ScriptAction::Kind::Look;

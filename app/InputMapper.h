@@ -2,7 +2,8 @@
 // Turns the window's SDL events into the game's input. The default map (README "Playing"):
 //
 //   W A S D or arrows, left stick    axes "Horizontal" / "Vertical"
-//   mouse motion (captured), right stick    look axes "Mouse X" / "Mouse Y"
+//   mouse motion (captured), right stick    look axes "Mouse X" / "Mouse Y": up looks (and flies)
+//                                    up, unless the preference "InvertLook" is 1
 //   Space, gamepad A                 button "Jump"
 //   Shift, gamepad B                 button "Run"
 //   E, gamepad Y                     key "E" (flight on and off)
@@ -43,6 +44,9 @@ class GameObject;
 
 class InputMapper {
 public:
+    // 1: mouse and stick up look down, as in a plane's cockpit. A preference key (0 when unset).
+    static constexpr const char* kInvertLookKey = "InvertLook";
+
     float mouseLookPerPixel = 0.05f;  // look axis units per pixel of mouse motion in one frame
     float stickDeadZone = 0.2f;       // of a stick's travel; beyond it the value is rescaled to 0..1
 
@@ -141,6 +145,9 @@ private:
     bool captured_ = false;
     bool confineRequested_ = false;  // the desktop's confine-and-hide request, as last seen
     bool quit_ = false;
+    bool invertLook_ = false;
+    long invertLookReadAt_ = -1;             // the frame the preference was last read
+    static constexpr long kPreferenceFrames = 30;
     engine::Vector2 windowSize_{1280.0f, 720.0f};
     ScriptAction action_;  // reused, so that applying a change allocates nothing
 };

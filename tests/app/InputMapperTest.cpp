@@ -163,7 +163,7 @@ TEST_F(Mapper, TheMouseLooksOnlyWhileCapturedAndEscFreesIt)
     Send({Motion(6, -2), Motion(4, -2)});
     Frames(1);
     EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.5f);  // 10 pixels at 0.05 a pixel
-    EXPECT_FLOAT_EQ(Axis("Mouse Y"), 0.2f);  // up is positive
+    EXPECT_FLOAT_EQ(Axis("Mouse Y"), -0.2f);  // up looks up: the look axis grows downward
     Frames(1);
     EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f);  // no motion this frame
 
@@ -174,6 +174,25 @@ TEST_F(Mapper, TheMouseLooksOnlyWhileCapturedAndEscFreesIt)
     Frames(1);
     EXPECT_FALSE(mapper.mouseCaptured());
     EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f);
+}
+
+TEST_F(Mapper, MouseAndStickUpLookUpUnlessTheInvertLookPreferenceIsSet)
+{
+    Send({Click(1000, 600), Click(1000, 600, false)});  // captures the mouse
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "default");
+        engine.preferences().SetInt(InputMapper::kInvertLookKey, inverted ? 1 : 0);
+        Frames(31);  // the preference is read again within half a second
+        const float up = inverted ? 1.0f : -1.0f;
+        Send({Motion(0, -20)});
+        Frames(1);
+        EXPECT_FLOAT_EQ(Axis("Mouse Y"), up);  // 20 pixels at 0.05 a pixel
+        Send({Stick(SDL_CONTROLLER_AXIS_RIGHTY, -32768)});
+        Frames(1);
+        EXPECT_FLOAT_EQ(Axis("Mouse Y"), up);
+        Send({Stick(SDL_CONTROLLER_AXIS_RIGHTY, 0)});
+        Frames(1);
+    }
 }
 
 TEST_F(Mapper, AClickPressesTheButtonUnderItOrDeliversOnMouseDownToTheColliderUnderIt)
