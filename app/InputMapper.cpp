@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "app/WorldPointer.h"
+#include "core/GameManager.h"
+#include "core/IControlSwitch.h"
 #include "engine/core/Engine.h"
 #include "engine/dialogs/ModalDialogs.h"
 #include "engine/scene/GameObject.h"
@@ -18,6 +20,8 @@ namespace {
 constexpr float kAxisStep = 0.01f;   // stick and key axes are fed in these steps
 constexpr float kLookStep = 0.001f;  // look axes likewise
 constexpr float kMaxLook = 10.0f;    // one frame's look, at most
+constexpr float kStickNavigation = 0.5f;  // of the left stick's travel: a push that moves the focus
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 float Quantise(float value, float step)
 {
@@ -61,11 +65,7 @@ void InputMapper::Handle(const SDL_Event& event)
 
 void InputMapper::BeforeFrame()
 {
-    // The preference is read again now and then, so that a change made in a menu counts at once.
-    if (engine_.time.frameCount - invertLookReadAt_ >= kPreferenceFrames || invertLookReadAt_ < 0) {
-        invertLook_ = engine_.preferences().GetInt(kInvertLookKey) != 0;
-        invertLookReadAt_ = engine_.time.frameCount;
-    }
+    ReadPreferences();
     engine::DesktopInput& desktop = engine_.desktop;
     desktop.Latch();
     // A component that asks for a confined, hidden cursor gets the mouse captured; Esc still frees it.
@@ -73,7 +73,9 @@ void InputMapper::BeforeFrame()
     if (confine != confineRequested_)
         captured_ = confine;
     confineRequested_ = confine;
+    FollowControl();
 
+    const bool keys = desktop.directReaders <= 0;
     ApplyControls();
     if (pendingFocus_ >= 0) {
         action_.kind = ScriptAction::Kind::Focus;
@@ -81,7 +83,11 @@ void InputMapper::BeforeFrame()
         Apply(action_);
         pendingFocus_ = -1;
     }
+    screen_.Update(windowSize_);
     ApplyPointer();
+    ApplyScreenControls(keys);
+    for (Switch& s : controls_)
+        s.keyWentDown = s.padWentDown = false;
     if (recorder_)
         recorder_->Flush();
 }
@@ -103,7 +109,19 @@ void InputMapper::StopRecording()
     recorder_.reset();
 }
 
-InputMapper::InputMapper(engine::Engine& engine) : engine_(engine), actions_(engine)
+void InputMapper::AnswerDialog(const std::string& label)
+{
+    action_.kind = ScriptAction::Kind::Answer;
+    action_.name = label;
+    Apply(action_);
+}
+
+void InputMapper::ApplyScript(const ScriptAction& action)
+{
+    Apply(action);
+}
+
+InputMapper::InputMapper(engine::Engine& engine) : engine_(engine), actions_(engine), screen_(engine)
 {
     action_.name.reserve(64);
     // In a window, gamepads: SDL then reports the ones plugged in now, and later ones, as added.
@@ -132,9 +150,17 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down)
     engine_.desktop.SetKeyHeld(KeyName(key.keysym.sym, buffer), down);
     if (key.repeat)
         return;
-    if (down && key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_UNKNOWN)
+        return;
+    if (down && keyMap_.HasKey(Control::FreeMouse, code)) {
         captured_ = false;
-    SetRole(key.keysym.scancode, down);
+        recapture_ = false;
+    }
+    for (int i = 0; i < KeyMap::kControls; ++i) {
+        if (keyMap_.HasKey(static_cast<Control>(i), code))
+            SetSwitch(controls_[static_cast<std::size_t>(i)].key, controls_[static_cast<std::size_t>(i)].keyWentDown, down);
+    }
 }
 
 void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, bool down)
@@ -196,10 +222,8 @@ void InputMapper::HandleController(const SDL_Event& event)
             pads_.erase(it);
             engine_.debug.Log("Gamepad disconnected");
         }
-        if (pads_.empty()) {
-            leftStick_ = rightStick_ = engine::Vector2(0.0f);
-            jump_.pad = run_.pad = fly_.pad = false;
-        }
+        if (pads_.empty())
+            ReleasePads();  // the focus stays where it is; the keyboard goes on working
         break;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -217,36 +241,15 @@ void InputMapper::HandleController(const SDL_Event& event)
     }
 }
 
-void InputMapper::SetRole(SDL_Scancode code, bool down)
+void InputMapper::SetPadButton(int button, bool down)
 {
-    switch (code) {
-    case SDL_SCANCODE_W:
-    case SDL_SCANCODE_UP: forward_ = down; break;
-    case SDL_SCANCODE_S:
-    case SDL_SCANCODE_DOWN: back_ = down; break;
-    case SDL_SCANCODE_A:
-    case SDL_SCANCODE_LEFT: left_ = down; break;
-    case SDL_SCANCODE_D:
-    case SDL_SCANCODE_RIGHT: right_ = down; break;
-    case SDL_SCANCODE_SPACE: SetControl(jump_.key, jump_.keyWentDown, down); break;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: SetControl(run_.key, run_.keyWentDown, down); break;
-    case SDL_SCANCODE_E: SetControl(fly_.key, fly_.keyWentDown, down); break;
-    default: break;
+    for (int i = 0; i < KeyMap::kControls; ++i) {
+        if (keyMap_.HasPad(static_cast<Control>(i), button))
+            SetSwitch(controls_[static_cast<std::size_t>(i)].pad, controls_[static_cast<std::size_t>(i)].padWentDown, down);
     }
 }
 
-void InputMapper::SetPadButton(std::uint8_t button, bool down)
-{
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: SetControl(jump_.pad, jump_.padWentDown, down); break;
-    case SDL_CONTROLLER_BUTTON_B: SetControl(run_.pad, run_.padWentDown, down); break;
-    case SDL_CONTROLLER_BUTTON_Y: SetControl(fly_.pad, fly_.padWentDown, down); break;
-    default: break;
-    }
-}
-
-void InputMapper::SetControl(bool& source, bool& wentDown, bool down)
+void InputMapper::SetSwitch(bool& source, bool& wentDown, bool down)
 {
     if (down && !source)
         wentDown = true;
@@ -257,25 +260,65 @@ void InputMapper::LoseFocus()
 {
     // Keys released while another window has focus never reach us: let go of everything now.
     captured_ = false;
+    recapture_ = false;
     engine_.desktop.ReleaseAll();
-    left_ = right_ = forward_ = back_ = false;
-    for (Control* control : {&jump_, &run_, &fly_}) {
-        control->key = false;
-        control->keyWentDown = false;
+    for (Switch& s : controls_) {
+        s.key = false;
+        s.keyWentDown = false;
     }
     mouseMotion_ = engine::Vector2(0.0f);
     pointerCount_ = 0;
     pointer_.Cancel();
 }
 
+void InputMapper::ReleasePads()
+{
+    leftStick_ = rightStick_ = engine::Vector2(0.0f);
+    stickDirection_ = -1;
+    for (Switch& s : controls_) {
+        s.pad = false;
+        s.padWentDown = false;
+    }
+}
+
 // --- applying a frame's input ---
+
+void InputMapper::ReadPreferences()
+{
+    // Read again now and then, so that a change made in a menu counts at once.
+    if (invertLookReadAt_ >= 0 && engine_.time.frameCount - invertLookReadAt_ < kSearchFrames)
+        return;
+    invertLook_ = engine_.preferences().GetInt(kInvertLookKey) != 0;
+    invertLookReadAt_ = engine_.time.frameCount;
+}
+
+void InputMapper::FollowControl()
+{
+    Kest::GameManager* manager = gameManager_.get();
+    if (!manager && (gameManagerSearchAt_ < 0 || engine_.time.frameCount - gameManagerSearchAt_ >= kSearchFrames)) {
+        gameManagerSearchAt_ = engine_.time.frameCount;
+        manager = engine_.FindObjectOfType<Kest::GameManager>();
+        gameManager_ = manager;
+    }
+    const auto* controls = manager ? dynamic_cast<const Kest::IControlSwitch*>(manager->Controller.get()) : nullptr;
+    birdHasControl_ = !controls || controls->GetCanControl();
+    if (!birdHasControl_ && captured_) {
+        captured_ = false;
+        recapture_ = true;
+    } else if (birdHasControl_ && recapture_) {
+        captured_ = true;
+        recapture_ = false;
+    }
+}
 
 void InputMapper::ApplyControls()
 {
     const bool keys = engine_.desktop.directReaders <= 0;
-    auto pair = [&](bool plus, bool minus) { return keys ? (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f) : 0.0f; };
-    const float h = std::clamp(pair(right_, left_) + leftStick_.x, -1.0f, 1.0f);
-    const float v = std::clamp(pair(forward_, back_) - leftStick_.y, -1.0f, 1.0f);
+    auto pair = [&](Control plus, Control minus) {
+        return (control(plus).held(keys) ? 1.0f : 0.0f) - (control(minus).held(keys) ? 1.0f : 0.0f);
+    };
+    const float h = std::clamp(pair(Control::Right, Control::Left) + leftStick_.x, -1.0f, 1.0f);
+    const float v = std::clamp(pair(Control::Forward, Control::Back) - leftStick_.y, -1.0f, 1.0f);
     ApplyAxis("Horizontal", Quantise(h, kAxisStep), applied_.horizontal);
     ApplyAxis("Vertical", Quantise(v, kAxisStep), applied_.vertical);
 
@@ -294,40 +337,29 @@ void InputMapper::ApplyControls()
         Apply(action_);
     }
 
-    ApplyButton("Jump", jump_, keys, applied_.jump);
-    ApplyButton("Run", run_, keys, applied_.run);
-    if (fly_.wentDown(keys)) {
+    ApplyButton("Jump", Control::Jump, keys, applied_.jump);
+    ApplyButton("Run", Control::Run, keys, applied_.run);
+    if (control(Control::Fly).wentDown(keys)) {
         action_.kind = ScriptAction::Kind::Key;
         action_.name = "E";
         Apply(action_);
     }
-    fly_.keyWentDown = fly_.padWentDown = false;
 }
 
-void InputMapper::ApplyButton(const char* name, Control& control, bool keys, bool& applied)
+void InputMapper::ApplyButton(const char* name, Control c, bool keys, bool& applied)
 {
-    const bool held = control.held(keys);
+    const Switch& s = control(c);
+    const bool held = s.held(keys);
     action_.name = name;
     if (held != applied) {
         action_.kind = ScriptAction::Kind::Hold;
         action_.flag = applied = held;
         Apply(action_);
-    } else if (control.wentDown(keys)) {
+    } else if (s.wentDown(keys)) {
         // Down and up again (or up and down again) between two frames: still one press.
         action_.kind = ScriptAction::Kind::Press;
         Apply(action_);
     }
-    control.keyWentDown = control.padWentDown = false;
-}
-
-void InputMapper::ApplyAxis(const char* name, float value, float& applied)
-{
-    if (value == applied)
-        return;
-    action_.kind = ScriptAction::Kind::Axis;
-    action_.name = name;
-    action_.x = applied = value;
-    Apply(action_);
 }
 
 void InputMapper::ApplyPointer()
@@ -341,34 +373,86 @@ void InputMapper::ApplyPointer()
     }
     for (int i = 0; i < count; ++i) {
         const PointerEvent& event = pointerEvents_[static_cast<std::size_t>(i)];
+        if (event.captured) {
+            // The hidden cursor is the bird's aim: a click strikes while the strike button shows.
+            if (event.down) {
+                const std::string struck = screen_.PressShortcut(KeyMap::ShortcutName(Control::Attack), windowSize_);
+                if (!struck.empty())
+                    RecordClick(struck);
+                else
+                    WorldPointer::Touch(engine_, event.point, windowSize_);
+            }
+            continue;
+        }
+        screen_.HideFocus();
         if (!event.down) {
             if (const engine::Button* pressed = pointer_.Up(engine_, event.point, windowSize_))
                 RecordClick(pressed->gameObject().path());
-        } else if (event.captured || !pointer_.Down(engine_, event.point, windowSize_)) {
-            captured_ = true;  // a click in the world takes the mouse back
+        } else if (!pointer_.Down(engine_, event.point, windowSize_)) {
+            if (birdHasControl_)
+                captured_ = true;  // a click in the world takes the mouse back
             WorldPointer::Touch(engine_, event.point, windowSize_);
         }
     }
 }
 
+void InputMapper::ApplyScreenControls(bool keys)
+{
+    auto fired = [&](Control c) { return control(c).wentDown(keys); };
+    int direction = StickNavigation();
+    const Control moves[] = {Control::NavUp, Control::NavDown, Control::NavLeft, Control::NavRight};
+    for (int i = 0; i < 4; ++i) {
+        if (fired(moves[i]))
+            direction = i;
+    }
+    if (screen_.dialogOpen()) {
+        if (direction >= 0)
+            screen_.Move(static_cast<ScreenControls::Direction>(direction), windowSize_);
+        if (fired(Control::Confirm)) {
+            if (const std::string* label = screen_.FocusedDialogLabel())
+                AnswerDialog(std::string(*label));
+        }
+        holdFrames_ = 0;
+        return;  // modal: nothing else takes the keys
+    }
+    bool confirmed = false;
+    if (screen_.navigating()) {
+        if (direction >= 0)
+            screen_.Move(static_cast<ScreenControls::Direction>(direction), windowSize_);
+        if (fired(Control::Confirm)) {
+            RecordClick(screen_.Confirm(windowSize_));
+            confirmed = true;
+        }
+        if (fired(Control::Cancel))
+            RecordClick(screen_.Cancel(windowSize_));
+    }
+    for (const Control c : {Control::Next, Control::Attack, Control::Action}) {
+        if (fired(c) && !(confirmed && c == Control::Next))
+            RecordClick(screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_));
+    }
+    ApplyHold(Control::Skip, keys);
+}
+
+void InputMapper::ApplyHold(Control c, bool keys)
+{
+    if (!control(c).held(keys)) {
+        holdFrames_ = 0;
+        return;
+    }
+    // Game frames are 1/60 s: the control fires once, on the frame its hold reaches its time.
+    const int frames = static_cast<int>(std::ceil(KeyMap::HoldSeconds(c) / kFrameSeconds - 1e-9));
+    if (++holdFrames_ == std::max(frames, 1))
+        RecordClick(screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_));
+}
+
 void InputMapper::RecordClick(const std::string& path)
 {
+    if (path.empty())
+        return;
     action_.kind = ScriptAction::Kind::Click;
     action_.name = path;
     if (recorder_)
         recorder_->Write(action_, engine_.time.frameCount + 1);
-}
-
-void InputMapper::AnswerDialog(const std::string& label)
-{
-    action_.kind = ScriptAction::Kind::Answer;
-    action_.name = label;
-    Apply(action_);
-}
-
-void InputMapper::ApplyScript(const ScriptAction& action)
-{
-    Apply(action);
 }
 
 void InputMapper::Apply(const ScriptAction& action)
@@ -379,6 +463,16 @@ void InputMapper::Apply(const ScriptAction& action)
         recorder_->Write(action, engine_.time.frameCount + 1);
 }
 
+void InputMapper::ApplyAxis(const char* name, float value, float& applied)
+{
+    if (value == applied)
+        return;
+    action_.kind = ScriptAction::Kind::Axis;
+    action_.name = name;
+    action_.x = applied = value;
+    Apply(action_);
+}
+
 float InputMapper::StickValue(std::int16_t raw) const
 {
     const float value = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
@@ -386,4 +480,19 @@ float InputMapper::StickValue(std::int16_t raw) const
     if (magnitude <= stickDeadZone)
         return 0.0f;
     return std::copysign((magnitude - stickDeadZone) / (1.0f - stickDeadZone), value);
+}
+
+int InputMapper::StickNavigation()
+{
+    // 0 up, 1 down, 2 left, 3 right, as ScreenControls::Direction; the larger component decides.
+    int direction = -1;
+    if (std::max(std::abs(leftStick_.x), std::abs(leftStick_.y)) >= kStickNavigation) {
+        if (std::abs(leftStick_.y) >= std::abs(leftStick_.x))
+            direction = leftStick_.y < 0.0f ? 0 : 1;
+        else
+            direction = leftStick_.x < 0.0f ? 2 : 3;
+    }
+    const bool moved = direction >= 0 && direction != stickDirection_;
+    stickDirection_ = direction;
+    return moved ? direction : -1;
 }

@@ -73,11 +73,11 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
         for (long frame = 1; frame <= frames && !engine.quitRequested() && !scriptQuit_ && PollEvents(input); ++frame) {
             RunGameFrames(engine, input, 1);
             if (frame == frames - 1) {
-                DrawFrame(engine);
+                DrawFrame(engine, input);
                 window_.Swap();
             }
         }
-        DrawFrame(engine);
+        DrawFrame(engine, input);
         return TakeScreenshot(options.screenshotPath);
     }
     const long limit = FrameLimit(options, -1.0);
@@ -88,7 +88,7 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
         const int steps = stepper_.Advance(std::chrono::duration<double>(now - last).count());
         last = now;
         RunGameFrames(engine, input, steps);
-        DrawFrame(engine);
+        DrawFrame(engine, input);
         window_.Swap();
     }
     return 0;
@@ -195,7 +195,7 @@ long WindowRunner::FrameLimit(const RunOptions& options, double fallbackSeconds)
     return static_cast<long>(std::ceil(seconds / WindowStepper::kFrameSeconds - 1e-9));
 }
 
-void WindowRunner::DrawFrame(engine::Engine& engine)
+void WindowRunner::DrawFrame(engine::Engine& engine, const InputMapper& input)
 {
     const auto start = Clock::now();
     int width = 0;
@@ -208,8 +208,10 @@ void WindowRunner::DrawFrame(engine::Engine& engine)
     int windowWidth = 0;
     int windowHeight = 0;
     window_.WindowSize(windowWidth, windowHeight);
-    painter_.Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
-    dialogAnswer_ = engine::DialogPainter::Draw(engine, engine::Vector2(static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    const engine::Vector2 window(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    painter_.SetFocus(input.shownFocus());
+    painter_.Draw(engine, window);
+    dialogAnswer_ = engine::DialogPainter::Draw(engine, window, input.dialogFocus());
     if (inspector_.visible())
         inspector_.Draw(engine, stats_);
     ImGui::Render();

@@ -57,7 +57,7 @@ private:
     bool ApplyScript(const engine::Engine& engine, InputMapper& input);
     // The game frames to run: --seconds, else to the script's end, else `fallbackSeconds` (none: -1).
     long FrameLimit(const RunOptions& options, double fallbackSeconds) const;
-    void DrawFrame(engine::Engine& engine);
+    void DrawFrame(engine::Engine& engine, const InputMapper& input);
     int TakeScreenshot(const std::string& path);
 
     std::FILE* out_;

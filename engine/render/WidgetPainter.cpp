@@ -28,6 +28,7 @@ constexpr float kWidgetFontPixels = 40.0f;    // rasterised size of the widget f
 constexpr float kInspectorFontPixels = 16.0f;
 const Vector3 kButtonColour{0.91f, 0.55f, 0.18f};  // a warm amber when the button has no Image
 const Vector3 kDisabledColour{0.55f, 0.55f, 0.55f};
+const Vector3 kFocusColour{0.95f, 0.76f, 0.16f};  // the keyboard's and gamepad's focus ring
 const Vector3 kTrackColour{0.12f, 0.13f, 0.16f};
 const Vector3 kSliderFillColour{0.36f, 0.74f, 0.42f};
 
@@ -236,6 +237,11 @@ void WidgetPainter::DrawButton(const GameObject& object, const Button& button, G
     list_->AddRectFilled(min, ImVec2(max.x, min.y + (max.y - min.y) * 0.5f),
                          Colour(Vector3(1.0f), 0.16f * alpha), rounding, ImDrawFlags_RoundCornersTop);
     list_->AddRect(min, max, Colour(Shade(fill, 0.6f), alpha), rounding, 0, std::max(1.0f, 1.5f * scale));
+    if (&button == focus_) {
+        const float gap = std::max(2.0f, 4.0f * scale);
+        list_->AddRect(ImVec2(rect.min.x - gap, rect.min.y - gap), ImVec2(rect.max.x + gap, rect.max.y + gap),
+                       Colour(kFocusColour, group.alpha), rounding + gap, 0, std::max(2.0f, 3.5f * scale));
+    }
 }
 
 void WidgetPainter::DrawPicture(const Image& image, Group group, const Rect& rect)

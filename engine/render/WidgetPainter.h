@@ -50,6 +50,8 @@ public:
 
     // Between ImGui::NewFrame and ImGui::Render: every active canvas of the loaded scenes.
     void Draw(Engine& engine, Vector2 screenSize);
+    // The button the keyboard's and gamepad's focus is on (a ring around it), or null. Compared only.
+    void SetFocus(const Button* button) { focus_ = button; }
     // Deletes the pictures' textures; before the GL context goes.
     void ReleasePictures() { pictures_.Release(); }
 
@@ -67,6 +69,7 @@ private:
     ImFont* bold_ = nullptr;
     ImDrawList* list_ = nullptr;  // this Draw's background list
     const Button* hovered_ = nullptr;  // the button under the mouse this Draw, compared only
+    const Button* focus_ = nullptr;
     bool mouseHeld_ = false;
     PictureTextures pictures_;
     // Kept between frames so that a steady frame allocates nothing.

@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui import box, button, call, fill, image, label, obj, rect, ref  # noqa: E402
+from ui import box, button, call, fill, focus_scope, image, label, obj, rect, ref  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NAME = "InHouseAds"
@@ -41,7 +41,8 @@ def placement(base, name, kind, window_rect, picture_rect, play=None, ok=None, c
     if app_name:
         kids.append(label("AppName", "", app_name, 30))
         fields["AppName"] = ref(path + "/Window/AppName")
-    window = obj("Window", [window_rect, image(backdrop, alpha)] + (extra_window or []), kids, active=False)
+    scope = [focus_scope(first=path + "/Window/Close", back=path + "/Window/Close")] if close else []
+    window = obj("Window", [window_rect, image(backdrop, alpha)] + scope + (extra_window or []), kids, active=False)
     return obj(name, [fill(), {"type": "CrossPromoController", "fields": fields}], [window])
 
 

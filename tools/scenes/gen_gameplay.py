@@ -21,7 +21,7 @@ import creatures  # noqa: E402
 import cutscenes  # noqa: E402
 import effects  # noqa: E402
 import story  # noqa: E402
-from ui import box, button, call, fill, image, label, obj, rect, ref, text  # noqa: E402
+from ui import beside_left, box, button, call, fill, focus_scope, image, key_hint, label, obj, rect, ref, shortcut, text  # noqa: E402
 import ads_placements  # noqa: E402
 
 HUD = "/HUD"
@@ -242,11 +242,13 @@ def level4():
 
 # --- the HUD ---------------------------------------------------------------------------------------
 
-def panel(name, title, color, buttons, active=False, body=None):
+def panel(name, title, color, buttons, active=False, body=None, first=None, back=None):
     kids = [label("Title", title, box(0, -120, 560, 70), 48)]
     if body:
         kids.append(label("Body", body, box(0, -50, 560, 40), 26))
-    return obj(name, [box(0, 0, 640, 360), image(color, 0.92)], kids + buttons, active=active)
+    path = HUD + "/" + name + "/"
+    scope = focus_scope(path + first if first else None, path + back if back else None)
+    return obj(name, [box(0, 0, 640, 360), image(color, 0.92), scope], kids + buttons, active=active)
 
 
 def hud():
@@ -259,7 +261,8 @@ def hud():
         button("Fly", box(-110, -260, 110, 110, 1.0, 1.0), "Fly", [call(HUD + "/Controls/Fly", "Press")],
                extra=[{"type": "TouchControlButton", "fields": {"Input": "E", "IsKey": True}}],
                color=(0.25, 0.35, 0.55), size=24),
-        button("Action", box(-300, -240, 150, 150, 1.0, 1.0), "Action", [], color=(0.75, 0.55, 0.15), size=30),
+        button("Action", box(-300, -240, 150, 150, 1.0, 1.0), "Action", [], color=(0.75, 0.55, 0.15), size=30,
+               extra=[shortcut("Action")], children=[key_hint("Q / RB", beside_left(90))]),
         creatures.attack_button()])
     indicators = obj("Indicators", [fill(), {"type": "CanvasGroup"}], [
         obj("Cash", [box(-110, 40, 180, 50, 1.0, 0.0), image((0, 0, 0), 0.4), {"type": "RichText", "fields": {"text": "$0", "fontSize": 28}}])])
@@ -276,11 +279,12 @@ def hud():
         obj("Reward", [box(0, -40, 560, 40), {"type": "RichText", "fields": {"text": "Reward: <b>100</b>", "fontSize": 28}}]),
         button("Next", box(150, 90, 240, 72), "Next", [call(UI, "Next")], size=32),
         button("Restart", box(-150, 90, 240, 72), "Restart", [call(UI, "Restart")], color=(0.30, 0.35, 0.45), size=32),
-        button("RateUs", box(0, 150, 200, 40), "Rate us", [call(UI, "RateUsWithLink")], color=(0.30, 0.30, 0.30), size=22)])
+        button("RateUs", box(0, 150, 200, 40), "Rate us", [call(UI, "RateUsWithLink")], color=(0.30, 0.30, 0.30), size=22)],
+        first="Next")
     failed = panel("MissionFailed", "Mission failed", (0.35, 0.12, 0.12), [
         button("Restart", box(150, 90, 240, 72), "Restart", [call(UI, "Restart")], size=32),
         button("Menu", box(-150, 90, 240, 72), "Menu", [call(UI, "LoadScene", "MainMenu")], color=(0.30, 0.35, 0.45), size=32)],
-        body="The time ran out. Try again!")
+        body="The time ran out. Try again!", first="Restart", back="Menu")
     ad = obj("AdIsLoading", [box(0, -80, 360, 60, 0.5, 1.0), image((0, 0, 0), 0.7), text("Ad loading...", 28)], active=False)
     loading = obj("Loading", [fill(), image((0.05, 0.07, 0.09))], [
         label("Title", "Loading", box(0, -60, 600, 80), 56),

@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import popup  # noqa: E402
-from ui import box, button, call, fill, image, label, obj, rect, ref, write  # noqa: E402
+from ui import box, button, call, fill, focus_scope, image, label, obj, rect, ref, write  # noqa: E402
 import ads_placements  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -46,7 +46,7 @@ main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
     "Loading": ref("/Canvas/Loading"), "ButtonSound": "UIClick",
     "SoundOn": ref(MM + "/Sound/SoundOn"), "SoundOff": ref(MM + "/Sound/SoundOff"),
     "tutorailPanel": ref(MM + "/Tutorial"), "PlayButton": ref(MM + "/Play")}},
-    {"type": "AudioSource", "fields": {"playOnAwake": False}}], [
+    {"type": "AudioSource", "fields": {"playOnAwake": False}}, focus_scope(first=MM + "/Play")], [
     obj("Background", [fill(), image((0.47, 0.68, 0.82))]),
     label("Title", "Quillmoss", box(0, 110, 900, 120, 0.5, 0.0), 84),
     label("Subtitle", "a bird of prey's year in the hills", box(0, 190, 900, 40, 0.5, 0.0), 28),
@@ -75,7 +75,7 @@ level_selection = obj("LevelSelection", [fill(), {"type": "LevelSelection", "fie
     "RateUsLink": STORE, "Loading": ref("/Canvas/Loading"), "ButtonSound": "UIClick",
     "levels": [ref(LS + "/Levels/Level%d" % i) for i in range(5)],
     "tutorailPanel": ref(LS + "/Tutorial")}},
-    {"type": "AudioSource", "fields": {"playOnAwake": False}}], [
+    {"type": "AudioSource", "fields": {"playOnAwake": False}}, focus_scope(back=LS + "/Back")], [
     obj("Background", [fill(), image((0.36, 0.58, 0.40))]),
     label("Title", "Choose a level", box(0, 90, 900, 90, 0.5, 0.0), 60),
     obj("Levels", [box(0, 0, 1120, 220)], [level_button(i) for i in range(5)]),
