@@ -13,24 +13,30 @@ namespace {
 // Prints each log line with the frame number and game time it was written at.
 class PrintingSink : public engine::LogSink {
 public:
-    PrintingSink(const engine::Engine& engine, std::FILE* out) : engine_(engine), out_(out) {}
+    PrintingSink(const engine::Engine& engine, std::FILE* out, bool lineByLine)
+        : engine_(engine), out_(out), lineByLine_(lineByLine)
+    {
+    }
 
     void Write(engine::LogLevel level, std::string_view text) override
     {
         std::fprintf(out_, "%ld %.3f %s %.*s\n", engine_.time.frameCount, engine_.time.time,
                      engine::LogLevelName(level), static_cast<int>(text.size()), text.data());
+        if (lineByLine_)
+            std::fflush(out_);
     }
 
 private:
     const engine::Engine& engine_;
     std::FILE* out_;
+    bool lineByLine_;
 };
 
 }  // namespace
 
-bool GameSession::Start(const RunOptions& options, std::FILE* out, std::FILE* err)
+bool GameSession::Start(const RunOptions& options, std::FILE* out, std::FILE* err, bool lineByLine)
 {
-    engine.debug.AddSink(std::make_shared<PrintingSink>(engine, out));
+    engine.debug.AddSink(std::make_shared<PrintingSink>(engine, out, lineByLine));
     seed = options.seed ? *options.seed
                                             : static_cast<std::uint64_t>(
                                                   std::chrono::steady_clock::now().time_since_epoch().count());

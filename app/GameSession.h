@@ -17,8 +17,9 @@ public:
     std::uint64_t seed = 0;  // the random seed this run uses (--seed, else one from the clock)
 
     // False, with one message on `err`, when the data folder or the first scene cannot be had.
-    // Log lines go to `out` as "<frame> <game-time> <level> <text>".
-    bool Start(const RunOptions& options, std::FILE* out, std::FILE* err);
+    // Log lines go to `out` as "<frame> <game-time> <level> <text>"; with `lineByLine` each one is
+    // flushed as it is written, so that a redirected output can be followed while the game runs.
+    bool Start(const RunOptions& options, std::FILE* out, std::FILE* err, bool lineByLine = false);
 
     // The folders the game's content is looked for in, in order: the installed content beside the
     // executable at `executable` (<bin>/../share/quillmoss), the working folder's content/, and the

@@ -1,6 +1,8 @@
 #include "app/HeadlessRunner.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "app/GameSession.h"
 #include "engine/audio/AudioMixer.h"
@@ -17,7 +19,7 @@ int HeadlessRunner::Run(const RunOptions& options)
         }
     }
     GameSession session;
-    if (!session.Start(options, out_, err_))
+    if (!session.Start(options, out_, err_, options.realtime))
         return 1;
     engine::Engine& engine = session.engine;
     // The sound runs as in the window, through SDL's device (the "dummy" driver in tests and CI), so
@@ -32,9 +34,16 @@ int HeadlessRunner::Run(const RunOptions& options)
                            : script_.actions.empty() ? 10.0
                                                      : script_.endTime() + kFrameSeconds;
     const long frames = static_cast<long>(std::ceil(seconds / kFrameSeconds - 1e-9));
+    const auto started = std::chrono::steady_clock::now();
     for (long frame = 1; frame <= frames && !engine.quitRequested(); ++frame) {
         if (!ApplyDue(actions, static_cast<double>(frame) * kFrameSeconds))
             break;
+        if (options.realtime) {
+            // Each frame starts when the wall clock reaches it: what waits on real time (web
+            // requests, the ad network's timers, reminders) sees the time a window would.
+            std::this_thread::sleep_until(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>((frame - 1) * kFrameSeconds)));
+        }
         engine.Frame(kFrameSeconds);
         audio.Update(engine);
         if (!options.watches.empty() && frame % options.watchEvery == 0)

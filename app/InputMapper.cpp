@@ -427,8 +427,14 @@ void InputMapper::ApplyScreenControls(bool keys)
             RecordClick(screen_.Cancel(windowSize_));
     }
     for (const Control c : {Control::Next, Control::Attack, Control::Action}) {
-        if (fired(c) && !(confirmed && c == Control::Next))
-            RecordClick(screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_));
+        if (!fired(c) || (confirmed && c == Control::Next))
+            continue;
+        const std::string pressed = screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_);
+        RecordClick(pressed);
+        // With no strike button on screen, a strike is a touch at the middle of the view, as a
+        // captured click is: a gamepad player taps what the camera looks at (level 2's egg).
+        if (pressed.empty() && c == Control::Attack && birdHasControl_)
+            WorldPointer::Touch(engine_, windowSize_ * 0.5f, windowSize_);
     }
     ApplyHold(Control::Skip, keys);
 }

@@ -6,7 +6,8 @@
 //                                    "Jump" and "Run" and key "E"
 //   mouse motion (captured), right stick    look axes "Mouse X" / "Mouse Y": up looks (and flies)
 //                                    up, unless the preference "InvertLook" is 1
-//   Next, Skip (held), Attack, Action    press the on-screen button with that ButtonShortcut
+//   Next, Skip (held), Attack, Action    press the on-screen button with that ButtonShortcut;
+//                                    Attack with none on screen touches the middle of the view
 //   arrows / D-pad / left stick, Enter / A, Esc / B    the focus of the screen in front or of the
 //                                    dialog on screen (app/ScreenControls)
 //   Esc                              frees the mouse; a click in the world captures it again

@@ -37,7 +37,8 @@ int WindowRunner::Run(const RunOptions& options)
     if (!OpenWindow())
         return kNoWindow;
     GameSession session;
-    if (!session.Start(options, out_, err_)) {
+    // The log goes out line by line: `quillmoss > log` can be followed while the window runs.
+    if (!session.Start(options, out_, err_, true)) {
         renderer_.Release();
         return 1;
     }
