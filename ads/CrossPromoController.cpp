@@ -9,6 +9,7 @@
 #include "core/IAdsCalling.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
+#include "engine/net/SharedDownloads.h"
 #include "engine/net/WebRequests.h"
 #include "engine/registry/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
@@ -92,14 +93,15 @@ engine::Routine CrossPromoController::DownloadJsonDescriptor()
                  "\", no CrossPromoServer in settings)");
         co_return;
     }
-    auto* web = engine().GetSystem<engine::WebRequests>();
-    if (!web) {
+    auto* downloads = engine().GetSystem<engine::SharedDownloads>();
+    if (!downloads) {
         LogError("CrossPromo: WWW error: this engine makes no web requests");
         co_return;
     }
     engine::WebRequestOptions options;
     options.maxBodyBytes = CrossPromoDescriptor::kMaxTextBytes;
-    const auto request = web->Get(url, options);
+    // Every placement of the run asks for the same descriptor: one download, shared.
+    const auto request = downloads->Get(url, options);
     co_await engine::WaitForRequest(request);
     if (!request->succeeded()) {
         LogError("CrossPromo: WWW error: " + request->error());
@@ -116,6 +118,8 @@ engine::Routine CrossPromoController::HandleResponse(std::string responseJson)
     auto parsed = CrossPromoDescriptor::Parse(responseJson, error);
     if (!parsed) {
         LogError("CrossPromo: descriptor refused: " + error);
+        if (auto* downloads = engine().GetSystem<engine::SharedDownloads>())
+            downloads->Forget(DescriptorAddress());  // the next placement asks the server again
         co_return;
     }
     descriptor = std::move(*parsed);

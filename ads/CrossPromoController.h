@@ -3,7 +3,8 @@
 // cross-promotion descriptor (its picture, optionally its name, buttons that open its store page).
 //
 // When it starts it hides its window and fills `Apps` by itself: it fetches the descriptor (or
-// reads the cached one), downloads each app's picture into the cache one after another, drops the
+// reads the cached one; the download is shared by every placement of the run through
+// engine::SharedDownloads: one per run, a conditional request after that), downloads each app's picture into the cache one after another, drops the
 // apps installed on the device, and shows itself when `ShowAdOnStart` is set. While visible it
 // moves on to another random app every `RefreshTime` seconds of real time until hidden. Every
 // request is awaited by a routine on this object (never in a frame); a picture is decoded from its

@@ -1,6 +1,6 @@
-// The frame while an in-house placement loads: its descriptor and 20 pictures (480 x 240 PNG cards)
-// come from a loopback server one after another, each awaited by a routine, each written to the
-// cache; the last frame shows one and decodes its picture. Every iteration is one frame; a fresh
+// The frame while an in-house placement loads: its descriptor (downloaded by the first placement,
+// shared by the later ones) and 20 pictures (480 x 240 PNG cards) come from a loopback server one
+// after another, each awaited by a routine, each written to the cache; the last frame shows one and decodes its picture. Every iteration is one frame; a fresh
 // placement starts whenever the previous one has shown, so all frames measured are loading frames.
 // Reported: the mean frame (the benchmark's time), the slowest loading frame, the slowest frame that
 // shows (and decodes one 480 x 240 picture), and the loads finished.
@@ -21,6 +21,7 @@
 #include "core/AddIds.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
+#include "engine/net/SharedDownloads.h"
 #include "engine/net/WebRequests.h"
 #include "engine/registry/EngineComponents.h"
 #include "engine/scene/GameObject.h"
@@ -61,7 +62,7 @@ void FrameDuringDescriptorLoad(benchmark::State& state)
     std::filesystem::create_directories(folder);
     engine::Engine engine;
     engine.dataFolder = folder.string();
-    engine.AddSystem<engine::WebRequests>();
+    engine.AddSystem<engine::SharedDownloads>(engine.AddSystem<engine::WebRequests>());
     engine.AddSystem<engine::Device>("00112233445566778899aabbccddeeff");
     engine::EngineComponents::Register(engine.registry);
     AdsComponents::Register(engine.registry);

@@ -19,6 +19,7 @@
 #include "ads/Utils.h"
 #include "core/AddIds.h"
 #include "engine/device/Device.h"
+#include "engine/net/SharedDownloads.h"
 #include "engine/net/WebRequests.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/RecordingLinkOpener.h"
@@ -156,6 +157,7 @@ struct PlacementTest : ::testing::Test {
     engine::RecordingLinkOpener* links = nullptr;
     std::mutex mutex;
     std::map<std::string, std::string> files;  // path -> body served; others answer 404
+    std::vector<std::string> conditional;      // paths asked for with the tag of the body served
     std::string savedPromo = AddIds::CrossPromoServer, savedStore = AddIds::StoreServer;
 
     void SetUp() override
@@ -168,10 +170,18 @@ struct PlacementTest : ::testing::Test {
                 response.status = 404;
                 return;
             }
+            // Each body has a tag; asked with it, the server says "not modified".
+            const std::string tag = "\"" + std::to_string(std::hash<std::string>{}(found->second)) + "\"";
+            response.set_header("ETag", tag);
+            if (request.get_header_value("If-None-Match") == tag) {
+                conditional.push_back(request.path);
+                response.status = 304;
+                return;
+            }
             response.set_content(found->second, "application/octet-stream");
         });
         ASSERT_TRUE(server.Start());
-        world.engine.AddSystem<engine::WebRequests>();
+        world.engine.AddSystem<engine::SharedDownloads>(world.engine.AddSystem<engine::WebRequests>());
         device = &world.engine.AddSystem<engine::Device>("00112233445566778899aabbccddeeff");
         auto opener = std::make_unique<engine::RecordingLinkOpener>();
         links = opener.get();
@@ -526,14 +536,45 @@ TEST_F(PlacementTest, PicturesThatAreNotShowableKeepThePlacementHidden)
                                      {"text", "<html>not found</html>"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        Serve("/descriptor.json", Descriptor({{c.id, std::string("/") + c.id}}));
+        const std::string descriptor = std::string("/") + c.id + ".json";  // one per run and address
+        Serve(descriptor, Descriptor({{c.id, std::string("/") + c.id}}));
         Serve(std::string("/") + c.id, c.bytes);
-        auto& placement = MakePlacement(InHouse::InhouseAd);
+        auto& placement = MakePlacement(InHouse::InhouseAd, descriptor);
         placement.ShowAdOnStart = true;
         ASSERT_TRUE(Loaded(std::string("CrossPromo: no picture of ") + c.id + " in the cache; nothing is shown"));
         EXPECT_FALSE(placement.PromoWindow->activeSelf());
         EXPECT_TRUE(CountStarting("CrossPromo: picture " + Data(std::string("InhouseAdImage") + c.id + ".png").string()));
     }
+}
+
+
+TEST_F(PlacementTest, EveryPlacementOfTheRunSharesOneDescriptorDownload)
+{
+    Serve("/descriptor.json", Descriptor({{"org.a", "/a.png"}}));
+    Serve("/a.png", picture_bytes::Png(2, 2));
+    const InHouse kinds[] = {InHouse::Big, InHouse::Native, InHouse::TopBanner, InHouse::SmartBanner, InHouse::InhouseAd};
+    auto allListed = [](const std::vector<CrossPromoController*>& placements) {
+        for (const auto* placement : placements)
+            if (placement->Apps.size() != 1)
+                return false;
+        return true;
+    };
+    // One scene's placements start in the same frame and share one request.
+    std::vector<CrossPromoController*> splash;
+    for (const InHouse kind : kinds)
+        splash.push_back(&MakePlacement(kind));
+    ASSERT_TRUE(RunUntil([&] { return allListed(splash); }));
+    // The next scene's: one conditional request, which the server answers "not modified".
+    std::vector<CrossPromoController*> menu;
+    for (const InHouse kind : kinds)
+        menu.push_back(&MakePlacement(kind));
+    ASSERT_TRUE(RunUntil([&] { return allListed(menu); }));
+    int descriptors = 0;
+    for (const std::string& target : server.Targets())
+        descriptors += target == "/descriptor.json" ? 1 : 0;
+    EXPECT_EQ(descriptors, 2);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(conditional, std::vector<std::string>{"/descriptor.json"});
 }
 
 }  // namespace
