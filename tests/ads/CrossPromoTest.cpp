@@ -8,6 +8,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -575,6 +576,44 @@ TEST_F(PlacementTest, EveryPlacementOfTheRunSharesOneDescriptorDownload)
     EXPECT_EQ(descriptors, 2);
     std::lock_guard lock(mutex);
     EXPECT_EQ(conditional, std::vector<std::string>{"/descriptor.json"});
+}
+
+
+TEST_F(PlacementTest, PicturesTooLargeForAFrameAreDecodedOffItAndShownOnceReady)
+{
+    // Two pictures of 10 MiB of pixels each: never both kept decoded, so every change between
+    // them needs a decode.
+    Serve("/descriptor.json", Descriptor({{"org.a", "/a.png"}, {"org.b", "/b.png"}}));
+    Serve("/a.png", picture_bytes::Png(1600, 1600, 10, 10, 10));
+    Serve("/b.png", picture_bytes::Png(1600, 1600, 200, 200, 200));
+    auto& placement = MakePlacement(InHouse::Big);
+    placement.RefreshTime = 3600.0f;
+    ASSERT_TRUE(RunUntil([&] { return placement.Apps.size() == 2; }));
+
+    placement.ShowAd();
+    EXPECT_FALSE(placement.PromoWindow->activeSelf()) << "the show does not wait for the decode";
+    ASSERT_TRUE(RunUntil([&] { return placement.PromoWindow->activeSelf(); }));
+    std::set<int> shown;  // the pictures' colours
+    for (int show = 0; show < 8; ++show) {
+        const auto before = placement.PromoImage->picture;
+        const int titles = CountStarting("Title ");
+        placement.ShowAd();
+        EXPECT_EQ(placement.PromoImage->picture, before) << "show " << show << " decoded in its own frame";
+        ASSERT_TRUE(RunUntil([&] { return CountStarting("Title ") > titles; }));
+        shown.insert(placement.PromoImage->picture->texture->pixels()[0]);
+    }
+    EXPECT_EQ(shown.size(), 2u) << "both apps came up";
+
+    // A request every frame while a decode runs starts no second one and the window follows.
+    placement.HideInhouseAd();
+    const int titles = CountStarting("Title ");
+    for (int frame = 0; frame < 600 && CountStarting("Title ") == titles; ++frame) {
+        placement.ShowAd();
+        world.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(CountStarting("Title "), titles + 1);
+    EXPECT_TRUE(placement.PromoWindow->activeSelf());
 }
 
 }  // namespace
