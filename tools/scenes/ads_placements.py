@@ -57,8 +57,10 @@ def root(base):
     # Anchors count from the top-left corner: y 0 is the top edge.
     top = placement(base, "TopBanner", "TopBanner", box(0, 50, 640, 92, 0.5, 0.0), box(-120, 0, 360, 80),
                     play=(box(210, 0, 180, 60), "Play", 26), ga="TopBanner_Click")
-    smart = placement(base, "SmartBanner", "SmartBanner", rect((0, 1), (1, 1), (0, -96), (0, 0)),
-                      box(-150, 0, 360, 84), play=(box(200, 0, 180, 60), "Play", 26), ga="SmartBanner_Click")
+    # A strip in the middle of the bottom edge: the screens keep their corner buttons (the level
+    # list's back and rate buttons, the cutscene's skip, the bird's controls) clear of it.
+    smart = placement(base, "SmartBanner", "SmartBanner", rect((0.5, 1), (0.5, 1), (-300, -96), (300, 0)),
+                      box(-140, 0, 300, 84), play=(box(190, 0, 180, 60), "Play", 26), ga="SmartBanner_Click")
     last = placement(base, "InHouseAd", "InhouseAd", fill(), box(0, -30, 720, 360),
                      play=(box(-140, 240, 240, 70), "Play now", 30), ok=(box(140, 240, 240, 70), "Get it", 30),
                      close=box(-50, 50, 56, 56, 1.0, 0.0), extra_window=[{"type": "PauseOnShow"}],

@@ -50,7 +50,7 @@ main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
     obj("Background", [fill(), image((0.47, 0.68, 0.82))]),
     label("Title", "Quillmoss", box(0, 110, 900, 120, 0.5, 0.0), 84),
     label("Subtitle", "a bird of prey's year in the hills", box(0, 190, 900, 40, 0.5, 0.0), 28),
-    button("Play", box(0, 40, 320, 96), "Play",
+    button("Play", box(0, 0, 320, 96), "Play",
            [call(MM, "PressButton"), call(MM, "GoogleAnalytic", "LevelSelection"),
             call(MM + "/Tutorial", "SetActive", False), call(MM, "SetActive", False),
             call(LS, "SetActive", True)], size=40),
@@ -60,15 +60,16 @@ main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
         button("SoundOff", fill(), "Sound\noff", [call(MM, "PressButton"), call(MM, "Sound", 1.0),
                call(MM + "/Sound/SoundOff", "SetActive", False), call(MM + "/Sound/SoundOn", "SetActive", True)],
                color=(0.45, 0.30, 0.28), size=20)]),
-    obj("Links", [rect((0.5, 1.0), (0.5, 1.0), (-420, -110), (420, -30))], [
-        button("RateUs", box(-280, 0, 240, 64), "Rate us", [call(MM, "PressButton"), call(MM, "RateUsWithLink")], size=26),
-        button("MoreGames", box(0, 0, 240, 64), "More games", [call(MM, "PressButton"), call(MM, "MoreGamesWithLink")], size=26),
-        button("Privacy", box(280, 0, 240, 64), "Privacy policy", [call(MM, "PressButton"), call(MM, "Open_PrivacyPolicy")], size=26)]),
+    # Above the bottom banner's strip (96 pixels high).
+    obj("Links", [rect((0.5, 1.0), (0.5, 1.0), (-420, -158), (420, -102))], [
+        button("RateUs", box(-280, 0, 240, 56), "Rate us", [call(MM, "PressButton"), call(MM, "RateUsWithLink")], size=26),
+        button("MoreGames", box(0, 0, 240, 56), "More games", [call(MM, "PressButton"), call(MM, "MoreGamesWithLink")], size=26),
+        button("Privacy", box(280, 0, 240, 56), "Privacy policy", [call(MM, "PressButton"), call(MM, "Open_PrivacyPolicy")], size=26)]),
     obj("Version", [box(-80, -20, 140, 28, 1.0, 1.0), {"type": "Text", "fields": {
         "text": "v" + game_version(), "fontSize": 18, "alignment": "LowerRight"}}]),
-    obj("Tutorial", [box(0, 170, 760, 150), image((0.10, 0.14, 0.18), 0.85)], [
-        label("Text", "Welcome! Press Play, then Level 1, to learn to walk, fly and hunt.", box(0, -30, 720, 60), 26),
-        button("Start", box(0, 40, 260, 56), "Start", [call(MM, "PressButton"), call(MM + "/Tutorial", "SetActive", False),
+    obj("Tutorial", [box(0, 122, 760, 130), image((0.10, 0.14, 0.18), 0.85)], [
+        label("Text", "Welcome! Press Play, then Level 1, to learn to walk, fly and hunt.", box(0, -28, 720, 60), 26),
+        button("Start", box(0, 32, 260, 56), "Start", [call(MM, "PressButton"), call(MM + "/Tutorial", "SetActive", False),
                call(MM, "SetActive", False), call(LS, "SetActive", True)], size=26)], active=False)])
 
 level_selection = obj("LevelSelection", [fill(), {"type": "LevelSelection", "fields": {
