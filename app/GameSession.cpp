@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/GameSetup.h"
+#include "engine/services/DesktopLinkOpener.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
@@ -61,6 +62,10 @@ bool GameSession::Start(const RunOptions& options, std::FILE* out, std::FILE* er
         folder + "/" + engine::SqlitePreferenceStore::kFileName, engine.debug));
 
     GameSetup::Prepare(engine);
+    // The window is the desktop front-end: its links open in the browser. Headless runs (tests,
+    // CI) keep the engine's recording opener.
+    if (!options.headless)
+        engine.SetLinkOpener(std::make_unique<engine::DesktopLinkOpener>());
     if (!engine.scenes.LoadSceneNow(options.scene, engine::LoadSceneMode::Single, error)) {
         std::fprintf(err, "quillmoss: %s\n", error.c_str());
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // One run of the game, shared by the headless and the windowed front-ends: the engine, set up from
 // the command line (log lines printed with frame and game time, random seed, content folder, data
-// folder and preferences, every game type registered) with its first scene loaded.
+// folder and preferences, every game type registered, and for the window the desktop's link
+// opener) with its first scene loaded.
 
 #include <cstdint>
 #include <cstdio>

@@ -210,4 +210,23 @@ TEST_F(GameScenes, InHousePlacementsReportTheirShowsAndClicksToThePersistentStor
     EXPECT_EQ(log->Count("No Instance"), 0);
 }
 
+TEST_F(GameScenes, TheMenusAndTheHudOpenTheGamesStorePageAndThePolicyInTheBrowser)
+{
+    Start();
+    Load("MainMenu");
+    Click("/Canvas/MainMenu/Links/RateUs");
+    Click("/Canvas/MainMenu/Links/MoreGames");
+    Click("/Canvas/MainMenu/Links/Privacy");
+    Click("/Canvas/MainMenu/Play");
+    Click("/Canvas/LevelSelection/RateUs");
+    Load("Gameplay");
+    ASSERT_TRUE(RunUntil([&] { return !Find("/HUD/Loading")->activeInHierarchy(); }));
+    Find("/HUD/MissionComplete")->SetActive(true);  // as a finished level shows it
+    Click("/HUD/MissionComplete/RateUs");
+    ASSERT_TRUE(RunUntil([&] { return Opened().size() == 5; })) << ::testing::PrintToString(Opened());
+    const std::string page = std::string(kStorePage) + "com.quillmoss.game";
+    EXPECT_EQ(Opened(), (std::vector<std::string>{page, page, "https://quillmoss.example/privacy", page, page}));
+    EXPECT_EQ(log->Count("Ads Error"), 0);
+}
+
 }  // namespace

@@ -279,7 +279,7 @@ def hud():
         obj("Reward", [box(0, -40, 560, 40), {"type": "RichText", "fields": {"text": "Reward: <b>100</b>", "fontSize": 28}}]),
         button("Next", box(150, 90, 240, 72), "Next", [call(UI, "Next")], size=32),
         button("Restart", box(-150, 90, 240, 72), "Restart", [call(UI, "Restart")], color=(0.30, 0.35, 0.45), size=32),
-        button("RateUs", box(0, 150, 200, 40), "Rate us", [call(UI, "RateUsWithLink")], color=(0.30, 0.30, 0.30), size=22)],
+        button("RateUs", box(0, 150, 200, 40), "Rate us", [call(UI, "RateUs")], color=(0.30, 0.30, 0.30), size=22)],
         first="Next")
     failed = panel("MissionFailed", "Mission failed", (0.35, 0.12, 0.12), [
         button("Restart", box(150, 90, 240, 72), "Restart", [call(UI, "Restart")], size=32),
@@ -315,8 +315,7 @@ def hud():
                            "RewardCoinsTxt": ref(HUD + "/MissionComplete/Reward"),
                            "MissionCompletePanel": ref(HUD + "/MissionComplete"), "MissionFailedPanel": ref(HUD + "/MissionFailed"),
                            "AdIsLoading": ref(HUD + "/AdIsLoading"), "Loading": ref(HUD + "/Loading"),
-                           "LoadingSlider": ref(HUD + "/Loading/Bar"), "LoadingText": ref(HUD + "/Loading/Text"),
-                           "RateUsLink": "https://store.quillmoss.example/store/apps/details?id=org.quillmoss.game"}},
+                           "LoadingSlider": ref(HUD + "/Loading/Bar"), "LoadingText": ref(HUD + "/Loading/Text")}},
                        {"type": "SaveManager", "fields": {"Cashtxt": [ref(HUD + "/Indicators/Cash")]}}],
                [controls, indicators, sticks, rings, clock, ready, gauge, hint, info, skip, story.dialogue_box(), complete, failed, ad, loading]))
 

@@ -19,7 +19,6 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)
 
 MM = "/Canvas/MainMenu"
 LS = "/Canvas/LevelSelection"
-STORE = "https://store.quillmoss.example/store/apps/details?id=org.quillmoss.game"
 
 
 def game_version():
@@ -39,7 +38,6 @@ def level_button(i):
         face("Unlocked", (0.25, 0.55, 0.32), "Level %d" % (i + 1), False)])
 
 main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
-    "RateUsLink": STORE, "MoreGamesLink": "https://store.quillmoss.example/store/apps/developer?id=Quillmoss",
     "PrivacyPolicyLink": "https://quillmoss.example/privacy",
     "DefaultPrivacyPolicy": "https://quillmoss.example/privacy",
     "AlternatePrivacyPolicy": "https://quillmoss.example/privacy-alt",
@@ -62,8 +60,9 @@ main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
                color=(0.45, 0.30, 0.28), size=20)]),
     # Above the bottom banner's strip (96 pixels high).
     obj("Links", [rect((0.5, 1.0), (0.5, 1.0), (-420, -158), (420, -102))], [
-        button("RateUs", box(-280, 0, 240, 56), "Rate us", [call(MM, "PressButton"), call(MM, "RateUsWithLink")], size=26),
-        button("MoreGames", box(0, 0, 240, 56), "More games", [call(MM, "PressButton"), call(MM, "MoreGamesWithLink")], size=26),
+        # The rating and more-games pages come from the ads facade: the game's store page.
+        button("RateUs", box(-280, 0, 240, 56), "Rate us", [call(MM, "PressButton"), call(MM, "RateUs")], size=26),
+        button("MoreGames", box(0, 0, 240, 56), "More games", [call(MM, "PressButton"), call(MM, "MoreGames")], size=26),
         button("Privacy", box(280, 0, 240, 56), "Privacy policy", [call(MM, "PressButton"), call(MM, "Open_PrivacyPolicy")], size=26)]),
     obj("Version", [box(-80, -20, 140, 28, 1.0, 1.0), {"type": "Text", "fields": {
         "text": "v" + game_version(), "fontSize": 18, "alignment": "LowerRight"}}]),
@@ -73,7 +72,7 @@ main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
                call(MM, "SetActive", False), call(LS, "SetActive", True)], size=26)], active=False)])
 
 level_selection = obj("LevelSelection", [fill(), {"type": "LevelSelection", "fields": {
-    "RateUsLink": STORE, "Loading": ref("/Canvas/Loading"), "ButtonSound": "UIClick",
+    "Loading": ref("/Canvas/Loading"), "ButtonSound": "UIClick",
     "levels": [ref(LS + "/Levels/Level%d" % i) for i in range(5)],
     "tutorailPanel": ref(LS + "/Tutorial")}},
     {"type": "AudioSource", "fields": {"playOnAwake": False}}, focus_scope(back=LS + "/Back")], [
@@ -82,7 +81,7 @@ level_selection = obj("LevelSelection", [fill(), {"type": "LevelSelection", "fie
     obj("Levels", [box(0, 0, 1120, 220)], [level_button(i) for i in range(5)]),
     button("Back", box(110, -60, 180, 64, 0.0, 1.0), "Back", [call(LS, "PressButton"),
            call(LS, "SetActive", False), call(MM, "SetActive", True)], size=26),
-    button("RateUs", box(-130, -60, 220, 64, 1.0, 1.0), "Rate us", [call(LS, "PressButton"), call(LS, "RateUsWithLink")], size=26),
+    button("RateUs", box(-130, -60, 220, 64, 1.0, 1.0), "Rate us", [call(LS, "PressButton"), call(LS, "RateUs")], size=26),
     obj("Tutorial", [box(0, 200, 760, 80), image((0.10, 0.14, 0.18), 0.85)], [
         label("Text", "Start with Level 1: each finished level opens the next.", fill(), 26)], active=False)],
     active=False)
