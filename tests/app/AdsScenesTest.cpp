@@ -229,4 +229,60 @@ TEST_F(GameScenes, TheMenusAndTheHudOpenTheGamesStorePageAndThePolicyInTheBrowse
     EXPECT_EQ(log->Count("Ads Error"), 0);
 }
 
+TEST_F(GameScenes, TheLevelListTakesInItsIconPlacementOnceItHasAnApp)
+{
+    Start();
+    Load("MainMenu");
+    Click("/Canvas/MainMenu/Play");
+    EXPECT_EQ(Find("/Canvas/LevelSelection/Levels/Promo"), nullptr) << "out of the list while it has nothing";
+    ASSERT_TRUE(RunUntil([&] { return Find("/Canvas/LevelSelection/Levels/Promo") != nullptr; }));
+    engine::GameObject& promo = *Find("/Canvas/LevelSelection/Levels/Promo");
+    EXPECT_EQ(promo.siblingIndex(), 5) << "back in its place after the five level buttons";
+    EXPECT_TRUE(Find("/Canvas/LevelSelection/Levels/Promo/Window")->activeInHierarchy());
+    EXPECT_TRUE(fs::exists(folder / "data" / "Icon_MoreApps.json")) << "an Icon placement keeps the descriptor";
+    Click("/Canvas/LevelSelection/Levels/Promo/Window/Play");
+    ASSERT_TRUE(RunUntil([&] { return Opened().size() == 1; }));
+    EXPECT_EQ(Opened().front().rfind(std::string(kStorePage) + "org.test.", 0), 0u) << Opened().front();
+}
+
+TEST_F(GameScenes, TheDebugPanelShowsAndHidesTheMediationBannerAndMrec)
+{
+    Start(R"(, "AdsDebugPanel": 1, "AppLovinSdkKey": ")" + std::string(86, 'k') +
+          R"(", "AppLovinBannerId": "b0a1c2d3e4f50617", "AppLovinNativeBannerId": "c0a1c2d3e4f50617")");
+    auto* network = engine().GetSystem<engine::AdNetwork>();
+    ASSERT_TRUE(RunUntil([&] { return log->Contains("Loaded Inter"); }));  // the network is up
+    Click("/Adds/AdsDebugPanel/BannerAd");
+    Click("/Adds/AdsDebugPanel/MrecAd");
+    ASSERT_TRUE(RunUntil([&] {
+        return network->VisibleView(engine::AdFormat::Banner) && network->VisibleView(engine::AdFormat::Mrec);
+    }));
+    EXPECT_TRUE(log->Contains("Loaded Banner"));
+    Click("/Adds/AdsDebugPanel/HideBannerAd");
+    Click("/Adds/AdsDebugPanel/HideMrecAd");
+    EXPECT_EQ(network->VisibleView(engine::AdFormat::Banner), nullptr);
+    EXPECT_EQ(network->VisibleView(engine::AdFormat::Mrec), nullptr);
+}
+
+TEST_F(GameScenes, ACutsceneShowsTheSmartBannerWhenTheGameHasNoBannerStyle)
+{
+    Start();
+    Adds::Instance()->Banner = Adds::BannerType::None;
+    Load("Gameplay");  // level 0: its briefing, then its opening cutscene
+    engine::GameObject* director = Find("/Level0/Opening/Timeline");
+    ASSERT_NE(director, nullptr);
+    engine::GameObject* next = Find("/HUD/Dialogue/Continue");
+    for (int press = 0; press < 20 && !director->activeInHierarchy(); ++press) {
+        ASSERT_TRUE(RunUntil([&] { return next->activeInHierarchy() || director->activeInHierarchy(); }));
+        Frames(30);  // a sentence types out
+        if (next->activeInHierarchy())
+            Click("/HUD/Dialogue/Continue");
+    }
+    ASSERT_TRUE(RunUntil([&] { return director->activeInHierarchy(); }));
+    CrossPromoController& banner = Placement("/HUD/InHouseAds/SmartBanner");
+    EXPECT_EQ(banner.Apps.size(), 2u) << "the banner's apps came in before the cutscene";
+    EXPECT_TRUE(banner.PromoWindow->activeSelf());
+    ASSERT_TRUE(RunUntil([&] { return !director->activeInHierarchy(); }));
+    EXPECT_FALSE(banner.PromoWindow->activeSelf());
+}
+
 }  // namespace

@@ -78,7 +78,8 @@ level_selection = obj("LevelSelection", [fill(), {"type": "LevelSelection", "fie
     {"type": "AudioSource", "fields": {"playOnAwake": False}}, focus_scope(back=LS + "/Back")], [
     obj("Background", [fill(), image((0.36, 0.58, 0.40))]),
     label("Title", "Choose a level", box(0, 90, 900, 90, 0.5, 0.0), 60),
-    obj("Levels", [box(0, 0, 1120, 220)], [level_button(i) for i in range(5)]),
+    ads_placements.dress_level_list(obj("Levels", [box(0, 0, 1120, 220)], [level_button(i) for i in range(5)]),
+                                    LS + "/Levels"),
     button("Back", box(110, -60, 180, 64, 0.0, 1.0), "Back", [call(LS, "PressButton"),
            call(LS, "SetActive", False), call(MM, "SetActive", True)], size=26),
     button("RateUs", box(-130, -60, 220, 64, 1.0, 1.0), "Rate us", [call(LS, "PressButton"), call(LS, "RateUs")], size=26),
