@@ -111,7 +111,7 @@ private:
     void Keep(const std::string& id, std::shared_ptr<const engine::Sprite> sprite);
     // Whether the picture of app `id` is too large to decode within a frame.
     bool DecodesOffTheFrame(const std::string& id) const;
-    // Decodes the picture of app `id` on a thread; Finished() takes the result.
+    // Decodes the picture of app `id` on a thread; TakeDecoded takes the result.
     void DecodeOffTheFrame(const std::string& id);
     engine::Routine AwaitDecode();
     // Keeps a picture decoded on the thread, once it is ready, and shows it when a show waits for it.
@@ -127,7 +127,7 @@ private:
     };
 
     std::vector<std::pair<std::string, std::shared_ptr<const engine::Sprite>>> pictures_;  // oldest first
-    std::future<Decoded> decoding_;  // a decode on its thread, taken by TakeDecoded
+    std::future<Decoded> decoding_;  // a decode on its thread (waited for if this goes first)
     std::string decodingId_;
     bool showWaiting_ = false;       // a show waits for decoding_ (the rotation, a request)
     bool awaitingDecode_ = false;    // AwaitDecode runs
