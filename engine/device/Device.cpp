@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -52,9 +53,17 @@ void Device::LoadInstalledApps(const std::string& path, Debug& debug)
 }
 
 Device::Device()
-    : machineId_(ReadMachineId({"/etc/machine-id", "/var/lib/dbus/machine-id"})),
-      network_(std::make_unique<SystemNetworkState>())
+    : machineId_(ReadMachineId({"/etc/machine-id", "/var/lib/dbus/machine-id"})), network_(NetworkFromEnvironment())
 {
+}
+
+std::unique_ptr<NetworkState> Device::NetworkFromEnvironment()
+{
+    const char* given = std::getenv(kNetworkVariable);
+    const std::string_view value = given ? given : "";
+    if (value == "online" || value == "offline")
+        return std::make_unique<FixedNetworkState>(value == "online");
+    return std::make_unique<SystemNetworkState>();
 }
 
 Device::Device(std::string machineId)

@@ -50,8 +50,12 @@ public:
     // or key changes nothing; a bad file or list changes nothing and logs one error line naming it.
     void LoadInstalledApps(const std::string& path, Debug& debug);
 
+    // QUILLMOSS_NETWORK=online or offline fixes the network state for the run instead of reading
+    // the system's (a test machine's network says nothing about the game's).
+    static constexpr const char* kNetworkVariable = "QUILLMOSS_NETWORK";
+
     // Reads the machine id from the system's files (an empty id when neither can be read) and
-    // watches the system's network state.
+    // watches the system's network state, unless kNetworkVariable fixes it.
     Device();
     // A fixed machine id and a FixedNetworkState that says reachable (tests).
     explicit Device(std::string machineId);
@@ -62,6 +66,8 @@ public:
     static std::string ReadMachineId(std::initializer_list<const char*> paths);
 
 private:
+    static std::unique_ptr<NetworkState> NetworkFromEnvironment();
+
     std::string machineId_;
     std::unique_ptr<NetworkState> network_;
 };

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 #include <chrono>
+#include <cstdlib>
 
 #include "engine/device/Device.h"
 #include "engine/net/WebRequests.h"
@@ -74,6 +75,31 @@ TEST(Device, ReachabilityIsTheNetworkStateNeverARequest)
     EXPECT_FALSE(device.InternetReachable());
     fixed.reachable = true;
     EXPECT_TRUE(device.InternetReachable());
+}
+
+// QUILLMOSS_NETWORK fixes the state for a run; anything else leaves it to the system's routes.
+TEST(Device, TheEnvironmentCanFixTheNetworkStateForARun)
+{
+    const char* saved = std::getenv(engine::Device::kNetworkVariable);
+    const std::string before = saved ? saved : "";
+    struct Row {
+        const char* value;
+        bool fixed;
+        bool reachable;
+    };
+    for (const Row row : {Row{"online", true, true}, Row{"offline", true, false}, Row{"maybe", false, false}}) {
+        ::setenv(engine::Device::kNetworkVariable, row.value, 1);
+        engine::Device device;
+        const auto* fixed = dynamic_cast<const engine::FixedNetworkState*>(&device.network());
+        EXPECT_EQ(fixed != nullptr, row.fixed) << row.value;
+        if (fixed) {
+            EXPECT_EQ(device.InternetReachable(), row.reachable) << row.value;
+        }
+    }
+    if (saved)
+        ::setenv(engine::Device::kNetworkVariable, before.c_str(), 1);
+    else
+        ::unsetenv(engine::Device::kNetworkVariable);
 }
 
 }  // namespace
