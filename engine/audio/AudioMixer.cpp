@@ -106,6 +106,8 @@ void AudioMixer::Update(Engine& engine)
 
     Lock();
     master_ = engine.audio.volume;
+    musicVolume_ = engine.audio.musicVolume;
+    effectsVolume_ = engine.audio.effectsVolume;
     paused_ = engine.audio.pause;
     ReadBack();
     for (std::size_t i = 0; i < sources_.size(); ++i) {
@@ -288,7 +290,8 @@ void AudioMixer::StartOneShot(const Start& start, const Listener& listener)
 
 void AudioMixer::SetVoice(MixVoice& voice, const AudioSource& source, float volumeScale, const Listener& listener)
 {
-    const float volume = source.mute ? 0.0f : std::clamp(source.volume * volumeScale, 0.0f, 1.0f);
+    const float group = std::clamp(source.group == AudioGroup::Music ? musicVolume_ : effectsVolume_, 0.0f, 1.0f);
+    const float volume = source.mute ? 0.0f : std::clamp(source.volume * volumeScale, 0.0f, 1.0f) * group;
     AudioMix::Gains(volume, source.spatialBlend, source.transform().position(), source.minDistance,
                     source.maxDistance, listener, voice.left, voice.right);
     const float pitch = std::clamp(source.pitch, 0.0f, kMaxPitch);

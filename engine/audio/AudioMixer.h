@@ -8,7 +8,8 @@
 // Clips are content/sounds/<name>.wav, decoded whole when first needed; the first Update decodes
 // every file of the folder. A missing or malformed file writes one error line naming the file and
 // what is wrong, and plays silence. The listener is the rendering camera (the object with the
-// CameraBrain); Engine::audio gives the master volume and the global pause.
+// CameraBrain); Engine::audio gives the master volume, the volume of each source group and
+// the global pause.
 //
 // Without a device (Open failed, or OpenManual), Update does the same work and nothing plays
 // unless the owner calls Render itself, as tests do.
@@ -92,6 +93,8 @@ private:
     std::array<Slot, kMaxVoices> slots_;
     std::array<MixVoice, kMaxVoices> voices_;  // shared with the callback under the device lock
     float master_ = 1.0f;                      // shared with the callback
+    float musicVolume_ = 1.0f;                 // Engine::audio's group volumes of this Update
+    float effectsVolume_ = 1.0f;
     bool paused_ = false;                      // shared with the callback
     // This Update's sources and one-shots, emptied at its end (capacity kept): a voice remembers
     // its source only through its slot's Ref, which reads null once the source is gone.

@@ -101,6 +101,25 @@ TEST_F(AudioMixerTest, MasterVolumeScalesAndPauseHoldsEverySoundInPlace)
     EXPECT_NEAR(0.25f, Mix().first, 1e-4f);
 }
 
+// The options' music and effects volumes: each scales only the sources of its group, the one-shots
+// of a source included, on top of the master volume.
+TEST_F(AudioMixerTest, EachGroupVolumeScalesOnlyItsOwnSources)
+{
+    source->spatialBlend = 0.0f;
+    source->group = engine::AudioGroup::Music;
+    world.engine.audio.musicVolume = 0.5f;
+    world.engine.audio.effectsVolume = 0.0f;
+    EXPECT_NEAR(0.25f, Mix().first, 1e-4f);
+    source->PlayOneShot("Tick");
+    EXPECT_NEAR(0.5f, Mix().first, 1e-4f) << "the one-shot follows its source's group";
+    Mix(4800);
+    source->group = engine::AudioGroup::Effects;
+    EXPECT_NEAR(0.0f, Mix().first, 1e-4f);
+    world.engine.audio.effectsVolume = 1.0f;
+    world.engine.audio.volume = 0.5f;
+    EXPECT_NEAR(0.25f, Mix().first, 1e-4f);
+}
+
 TEST_F(AudioMixerTest, AMutedSourceIsSilentButKeepsPlaying)
 {
     source->mute = true;
