@@ -19,4 +19,8 @@ struct SaveKeys {
     static constexpr const char* ToggleAO = "ToggleAO";        // debug panel app-open switch
     static constexpr const char* AmazonAds = "AmazonAds";      // 1: the alternate app store
     static constexpr const char* CanShowRate = "CanShowRate";  // rating pop-up offered from now on
+    // A level's best result (see LevelBests.h); 0 until the level has been won once.
+    static constexpr const char* BestStrikes0 = "BestStrikes0";  // level 0: fewest strikes that won it
+    static constexpr const char* BestStrikes3 = "BestStrikes3";  // level 3: fewest strikes that won it
+    static constexpr const char* BestTime4 = "BestTime4";        // level 4: shortest run, milliseconds
 };
