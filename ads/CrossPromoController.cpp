@@ -1,6 +1,9 @@
 #include "ads/CrossPromoController.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "ads/StoreLink.h"
@@ -9,6 +12,7 @@
 #include "core/IAdsCalling.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
+#include "engine/net/SharedDownloads.h"
 #include "engine/net/WebRequests.h"
 #include "engine/registry/TypeBuilder.h"
 #include "engine/scene/GameObject.h"
@@ -22,30 +26,32 @@ void CrossPromoController::ShowAd()
 {
     if (Apps.empty())
         return;
+    TakeDecoded();  // one that finished while nothing watched (the object was switched off)
     const AppItem app = Apps[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(Apps.size())))];
-    // The picture comes from the cache; one that is gone or damaged keeps the placement hidden.
-    auto sprite = Picture(app.Id);
-    if (!sprite) {
-        LogError("CrossPromo: no picture of " + app.Id + " in the cache; nothing is shown");
-        HideInhouseAd();
+    if (auto kept = Kept(app.Id)) {
+        Present(app, std::move(kept));
         return;
     }
-    SetClickAction(PlayBtn.get(), playListener_, getBtnAction(app.Id));
-    SetClickAction(OkBtn.get(), okListener_, getBtnAction(app.Id));
-    if (inHouse == InHouse::AppOpen && AppName)
-        AppName->SetText(AddIds::AppName);
-    if (PromoImage)
-        PromoImage->picture = std::move(sprite);
-    if (PromoWindow)
-        PromoWindow->SetActive(true);
-    if (RefreshRoutine)
-        StopRoutine(RefreshRoutine);
-    RefreshRoutine = StartRoutine(RefreshAd());
-    GoogleAnalytics(app.AppTitle);
+    if (DecodesOffTheFrame(app.Id)) {
+        // Shown once decoded: this app, or the one whose decode already runs.
+        showWaiting_ = true;
+        if (!decoding_.valid())
+            DecodeOffTheFrame(app.Id);
+        return;
+    }
+    // The picture comes from the cache; one that is gone or damaged keeps the placement hidden.
+    auto sprite = Utils::GetPromoSprite(engine().dataFolder, inHouse, app.Id, engine().debug);
+    if (!sprite) {
+        NothingToShow(app.Id);
+        return;
+    }
+    Keep(app.Id, sprite);
+    Present(app, std::move(sprite));
 }
 
 void CrossPromoController::HideInhouseAd()
 {
+    showWaiting_ = false;
     if (RefreshRoutine) {
         StopRoutine(RefreshRoutine);
         RefreshRoutine = {};
@@ -92,14 +98,15 @@ engine::Routine CrossPromoController::DownloadJsonDescriptor()
                  "\", no CrossPromoServer in settings)");
         co_return;
     }
-    auto* web = engine().GetSystem<engine::WebRequests>();
-    if (!web) {
+    auto* downloads = engine().GetSystem<engine::SharedDownloads>();
+    if (!downloads) {
         LogError("CrossPromo: WWW error: this engine makes no web requests");
         co_return;
     }
     engine::WebRequestOptions options;
     options.maxBodyBytes = CrossPromoDescriptor::kMaxTextBytes;
-    const auto request = web->Get(url, options);
+    // Every placement of the run asks for the same descriptor: one download, shared.
+    const auto request = downloads->Get(url, options);
     co_await engine::WaitForRequest(request);
     if (!request->succeeded()) {
         LogError("CrossPromo: WWW error: " + request->error());
@@ -116,6 +123,8 @@ engine::Routine CrossPromoController::HandleResponse(std::string responseJson)
     auto parsed = CrossPromoDescriptor::Parse(responseJson, error);
     if (!parsed) {
         LogError("CrossPromo: descriptor refused: " + error);
+        if (auto* downloads = engine().GetSystem<engine::SharedDownloads>())
+            downloads->Forget(DescriptorAddress());  // the next placement asks the server again
         co_return;
     }
     descriptor = std::move(*parsed);
@@ -232,6 +241,11 @@ void CrossPromoController::Start()
     StartRoutine(UseOldFile ? HandleResponseFromOldFile() : DownloadJsonDescriptor());
 }
 
+void CrossPromoController::OnDisable()
+{
+    awaitingDecode_ = false;  // the object's routines end with it; the next show takes the result
+}
+
 // --- helpers ---
 
 std::string CrossPromoController::DescriptorAddress() const
@@ -271,16 +285,35 @@ void CrossPromoController::Click(const std::string& id)
     GoogleAnalytics(id);
 }
 
-std::shared_ptr<const engine::Sprite> CrossPromoController::Picture(const std::string& id)
+void CrossPromoController::Present(const AppItem& app, std::shared_ptr<const engine::Sprite> sprite)
+{
+    showWaiting_ = false;
+    SetClickAction(PlayBtn.get(), playListener_, getBtnAction(app.Id));
+    SetClickAction(OkBtn.get(), okListener_, getBtnAction(app.Id));
+    if (inHouse == InHouse::AppOpen && AppName)
+        AppName->SetText(AddIds::AppName);
+    if (PromoImage)
+        PromoImage->picture = std::move(sprite);
+    if (PromoWindow)
+        PromoWindow->SetActive(true);
+    if (RefreshRoutine)
+        StopRoutine(RefreshRoutine);
+    RefreshRoutine = StartRoutine(RefreshAd());
+    GoogleAnalytics(app.AppTitle);
+}
+
+std::shared_ptr<const engine::Sprite> CrossPromoController::Kept(const std::string& id) const
 {
     for (const auto& [keptId, sprite] : pictures_) {
         if (keptId == id)
             return sprite;
     }
-    auto sprite = Utils::GetPromoSprite(engine().dataFolder, inHouse, id, engine().debug);
-    if (!sprite)
-        return nullptr;
-    pictures_.emplace_back(id, sprite);
+    return nullptr;
+}
+
+void CrossPromoController::Keep(const std::string& id, std::shared_ptr<const engine::Sprite> sprite)
+{
+    pictures_.emplace_back(id, std::move(sprite));
     auto bytes = [](const auto& kept) { return kept.second->texture->pixels().size(); };
     std::size_t total = 0;
     for (const auto& kept : pictures_)
@@ -289,7 +322,65 @@ std::shared_ptr<const engine::Sprite> CrossPromoController::Picture(const std::s
         total -= bytes(pictures_.front());
         pictures_.erase(pictures_.begin());
     }
-    return sprite;
+}
+
+bool CrossPromoController::DecodesOffTheFrame(const std::string& id) const
+{
+    int width = 0;
+    int height = 0;
+    if (!engine::RgbaPicture::ReadSize(Utils::GetImagePath(engine().dataFolder, inHouse, id), width, height))
+        return false;  // no picture there: the frame's own read says so
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u > kFrameDecodeBytes;
+}
+
+void CrossPromoController::DecodeOffTheFrame(const std::string& id)
+{
+    decodingId_ = id;
+    decoding_ = std::async(std::launch::async, [path = Utils::GetImagePath(engine().dataFolder, inHouse, id)] {
+        Decoded decoded;
+        decoded.sprite = Utils::SpriteFromTex2d(Utils::ReadPNG(path, decoded.error));
+        return decoded;
+    });
+    if (!awaitingDecode_) {
+        awaitingDecode_ = true;
+        StartRoutine(AwaitDecode());
+    }
+}
+
+engine::Routine CrossPromoController::AwaitDecode()
+{
+    co_await engine::WaitUntil{[this] {
+        return !decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }};
+    awaitingDecode_ = false;
+    TakeDecoded();
+}
+
+void CrossPromoController::TakeDecoded()
+{
+    if (!decoding_.valid() || decoding_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    Decoded decoded = decoding_.get();
+    const std::string id = std::move(decodingId_);
+    const bool show = std::exchange(showWaiting_, false);
+    if (!decoded.error.empty())
+        engine().debug.LogError(decoded.error);
+    if (decoded.sprite)
+        Keep(id, decoded.sprite);
+    if (!show)
+        return;
+    const auto app = std::find_if(Apps.begin(), Apps.end(), [&](const AppItem& item) { return item.Id == id; });
+    if (!decoded.sprite || app == Apps.end()) {
+        NothingToShow(id);
+        return;
+    }
+    Present(*app, std::move(decoded.sprite));
+}
+
+void CrossPromoController::NothingToShow(const std::string& id)
+{
+    LogError("CrossPromo: no picture of " + id + " in the cache; nothing is shown");
+    HideInhouseAd();
 }
 
 void CrossPromoController::SetClickAction(engine::Button* button, engine::SceneEvent::ListenerId& listener,

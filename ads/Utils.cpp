@@ -66,13 +66,23 @@ bool Utils::WriteCacheFile(const std::string& path, std::span<const std::uint8_t
 
 std::shared_ptr<const engine::RgbaPicture> Utils::LoadPNG(const std::string& filePath, engine::Debug& debug)
 {
+    std::string error;
+    auto picture = ReadPNG(filePath, error);
+    if (!error.empty())
+        debug.LogError(error);
+    return picture;
+}
+
+std::shared_ptr<const engine::RgbaPicture> Utils::ReadPNG(const std::string& filePath, std::string& error)
+{
+    error.clear();
     std::error_code ignored;
     if (filePath.empty() || !std::filesystem::exists(filePath, ignored))
         return nullptr;
-    std::string error;
-    auto picture = std::make_shared<engine::RgbaPicture>(engine::RgbaPicture::Load(filePath, error));
+    std::string reason;
+    auto picture = std::make_shared<engine::RgbaPicture>(engine::RgbaPicture::Load(filePath, reason));
     if (picture->empty()) {
-        debug.LogError("CrossPromo: picture " + filePath + " " + error);
+        error = "CrossPromo: picture " + filePath + " " + reason;
         return nullptr;
     }
     return picture;

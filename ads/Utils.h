@@ -42,6 +42,9 @@ public:
     // but is no picture this game shows (truncated, oversized, another format) is null with one
     // error line naming it.
     static std::shared_ptr<const engine::RgbaPicture> LoadPNG(const std::string& filePath, engine::Debug& debug);
+    // LoadPNG without the log, safe on any thread: null with `error` empty when there is no file,
+    // null with `error` the line LoadPNG would write when it is no picture this game shows.
+    static std::shared_ptr<const engine::RgbaPicture> ReadPNG(const std::string& filePath, std::string& error);
     // The whole picture as a sprite, pivot at its centre, 40 pixels a unit; null for no picture.
     static std::shared_ptr<const engine::Sprite> SpriteFromTex2d(std::shared_ptr<const engine::RgbaPicture> texture);
     static std::shared_ptr<const engine::Sprite> GetSprite(const std::string& path, engine::Debug& debug);

@@ -11,7 +11,7 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
     CLI::App app{"Quillmoss: a bird of prey in an open landscape"};
     std::uint64_t seed = 0;
     double seconds = 0.0;
-    app.set_version_flag("--version", std::string("quillmoss ") + kGameVersion, "Print the game's version and exit");
+    app.set_version_flag("--version", std::string("quillmoss ") + kGameVersion + " (build " + std::to_string(kGameBuild) + ")", "Print the game's version and exit");
     app.add_flag("--headless", options.headless, "Run without a window: frames of exactly 1/60 s, log to stdout");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--data-dir", options.dataDir, "Folder for saved progress and preferences");
@@ -36,6 +36,8 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
                    "Windowed: after --seconds of game frames, write the last frame to this PNG file and exit");
     app.add_option("--watch-every", options.watchEvery, "Print watches every N frames")->check(CLI::PositiveNumber);
     app.add_option("--record", options.recordPath, "Write the player's input to FILE as an input script (windowed)");
+    app.add_flag("--realtime", options.realtime,
+                 "Headless: pace the frames to the wall clock, so web requests, ad timers and reminders run as in the window");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -53,6 +55,11 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
     }
     if (options.headless && !options.recordPath.empty()) {
         message = "quillmoss: --record writes what a player does in the window; a headless run replays it with --script";
+        exitCode = 2;
+        return false;
+    }
+    if (options.realtime && !options.headless) {
+        message = "quillmoss: --realtime paces a headless run; the window always runs in real time";
         exitCode = 2;
         return false;
     }

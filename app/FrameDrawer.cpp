@@ -49,7 +49,7 @@ void FrameDrawer::Release()
     rendererReady_ = false;
 }
 
-std::string FrameDrawer::Draw(engine::Engine& engine, Window& window)
+std::string FrameDrawer::Draw(engine::Engine& engine, Window& window, const engine::Button* focus, int dialogFocus)
 {
     const auto start = std::chrono::steady_clock::now();
     renderer_.SetRenderScale(scale_.scale());
@@ -64,8 +64,9 @@ std::string FrameDrawer::Draw(engine::Engine& engine, Window& window)
     int windowHeight = 0;
     window.WindowSize(windowWidth, windowHeight);
     const engine::Vector2 screen(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    painter_.SetFocus(focus);
     painter_.Draw(engine, screen, renderer_.canvases());
-    std::string answer = engine::DialogPainter::Draw(engine, screen);
+    std::string answer = engine::DialogPainter::Draw(engine, screen, dialogFocus);
     if (inspector_.visible())
         inspector_.Draw(engine, stats_);
     ImGui::Render();

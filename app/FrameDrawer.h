@@ -17,6 +17,7 @@
 class Window;
 
 namespace engine {
+class Button;
 class Engine;
 }
 
@@ -42,9 +43,12 @@ public:
     // Stops the overlay and releases the renderer's GL objects; before the context goes.
     void Release();
 
-    // Draws the frame into the window's back buffer (the caller swaps). Returns the label of the
-    // dialog button clicked in this draw, empty when none was.
-    std::string Draw(engine::Engine& engine, Window& window);
+    // Draws the frame into the window's back buffer (the caller swaps). `focus` is the button the
+    // keyboard's and gamepad's focus ring is drawn around (null: none), `dialogFocus` the index of
+    // the focused dialog button (-1: none). Returns the label of the dialog button clicked in this
+    // draw, empty when none was.
+    std::string Draw(engine::Engine& engine, Window& window, const engine::Button* focus = nullptr,
+                     int dialogFocus = -1);
 
     FrameDrawer() = default;
     ~FrameDrawer() { Release(); }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/GameSetup.h"
+#include "engine/services/DesktopLinkOpener.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
@@ -13,24 +14,30 @@ namespace {
 // Prints each log line with the frame number and game time it was written at.
 class PrintingSink : public engine::LogSink {
 public:
-    PrintingSink(const engine::Engine& engine, std::FILE* out) : engine_(engine), out_(out) {}
+    PrintingSink(const engine::Engine& engine, std::FILE* out, bool lineByLine)
+        : engine_(engine), out_(out), lineByLine_(lineByLine)
+    {
+    }
 
     void Write(engine::LogLevel level, std::string_view text) override
     {
         std::fprintf(out_, "%ld %.3f %s %.*s\n", engine_.time.frameCount, engine_.time.time,
                      engine::LogLevelName(level), static_cast<int>(text.size()), text.data());
+        if (lineByLine_)
+            std::fflush(out_);
     }
 
 private:
     const engine::Engine& engine_;
     std::FILE* out_;
+    bool lineByLine_;
 };
 
 }  // namespace
 
-bool GameSession::Start(const RunOptions& options, std::FILE* out, std::FILE* err)
+bool GameSession::Start(const RunOptions& options, std::FILE* out, std::FILE* err, bool lineByLine)
 {
-    engine.debug.AddSink(std::make_shared<PrintingSink>(engine, out));
+    engine.debug.AddSink(std::make_shared<PrintingSink>(engine, out, lineByLine));
     seed = options.seed ? *options.seed
                                             : static_cast<std::uint64_t>(
                                                   std::chrono::steady_clock::now().time_since_epoch().count());
@@ -55,6 +62,10 @@ bool GameSession::Start(const RunOptions& options, std::FILE* out, std::FILE* er
         folder + "/" + engine::SqlitePreferenceStore::kFileName, engine.debug));
 
     GameSetup::Prepare(engine);
+    // The window is the desktop front-end: its links open in the browser. Headless runs (tests,
+    // CI) keep the engine's recording opener.
+    if (!options.headless)
+        engine.SetLinkOpener(std::make_unique<engine::DesktopLinkOpener>());
     if (!engine.scenes.LoadSceneNow(options.scene, engine::LoadSceneMode::Single, error)) {
         std::fprintf(err, "quillmoss: %s\n", error.c_str());
         return false;

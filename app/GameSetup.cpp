@@ -11,6 +11,7 @@
 #include "engine/dialogs/ModalDialogs.h"
 #include "engine/nav/NavigationSystem.h"
 #include "engine/notify/DesktopNotifier.h"
+#include "engine/net/SharedDownloads.h"
 #include "engine/net/WebRequests.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/timeline/TimelineSystem.h"
@@ -37,7 +38,8 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::TweenSystem>();
     engine.AddSystem<engine::CameraSystem>();
     engine.AddSystem<engine::NavigationSystem>();
-    engine.AddSystem<engine::WebRequests>();
+    engine::WebRequests& web = engine.AddSystem<engine::WebRequests>();
+    engine.AddSystem<engine::SharedDownloads>(web);
     engine.AddSystem<engine::Device>().LoadInstalledApps(engine.dataFolder + "/settings.json", engine.debug);
     engine.AddSystem<engine::DesktopNotifier>(engine.dataFolder + "/notifications.json");
     engine.AddSystem<engine::ModalDialogs>();

@@ -1,12 +1,13 @@
 #include "app/HeadlessRunner.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "app/GameSession.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
-#include "engine/dialogs/ModalDialogs.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Button.h"
 
 int HeadlessRunner::Run(const RunOptions& options)
 {
@@ -18,19 +19,33 @@ int HeadlessRunner::Run(const RunOptions& options)
         }
     }
     GameSession session;
-    if (!session.Start(options, out_, err_))
+    if (!session.Start(options, out_, err_, options.realtime))
         return 1;
     engine::Engine& engine = session.engine;
+    // The sound runs as in the window, through SDL's device (the "dummy" driver in tests and CI), so
+    // every scene change of a scripted run goes through the mixer. Without a device: one error line,
+    // and the run goes on silent.
+    engine::AudioMixer audio;
+    audio.Open(engine.debug);
+    ScriptActions actions(engine);  // clicks laid out on a 1280 x 720 window
 
     // Without --seconds a script runs to its last line; with neither, a short demo.
     const double seconds = options.seconds ? *options.seconds
                            : script_.actions.empty() ? 10.0
                                                      : script_.endTime() + kFrameSeconds;
     const long frames = static_cast<long>(std::ceil(seconds / kFrameSeconds - 1e-9));
+    const auto started = std::chrono::steady_clock::now();
     for (long frame = 1; frame <= frames && !engine.quitRequested(); ++frame) {
-        if (!ApplyDue(engine, static_cast<double>(frame) * kFrameSeconds))
+        if (!ApplyDue(actions, static_cast<double>(frame) * kFrameSeconds))
             break;
+        if (options.realtime) {
+            // Each frame starts when the wall clock reaches it: what waits on real time (web
+            // requests, the ad network's timers, reminders) sees the time a window would.
+            std::this_thread::sleep_until(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>((frame - 1) * kFrameSeconds)));
+        }
         engine.Frame(kFrameSeconds);
+        audio.Update(engine);
         if (!options.watches.empty() && frame % options.watchEvery == 0)
             PrintWatches(engine, options);
     }
@@ -38,52 +53,15 @@ int HeadlessRunner::Run(const RunOptions& options)
     return 0;
 }
 
-bool HeadlessRunner::ApplyDue(engine::Engine& engine, double now)
+bool HeadlessRunner::ApplyDue(ScriptActions& actions, double now)
 {
     while (next_ < script_.actions.size() && script_.actions[next_].at <= now + 1e-9) {
         const ScriptAction& action = script_.actions[next_++];
         if (action.kind == ScriptAction::Kind::Quit)
             return false;
-        Apply(engine, action);
+        actions.Apply(action);
     }
     return true;
-}
-
-void HeadlessRunner::Apply(engine::Engine& engine, const ScriptAction& action)
-{
-    using Kind = ScriptAction::Kind;
-    switch (action.kind) {
-    case Kind::Axis: engine.input.SetAxis(action.name, action.x); break;
-    case Kind::Press: engine.input.PressButton(action.name); break;
-    case Kind::Hold: engine.input.SetButtonHeld(action.name, action.flag); break;
-    case Kind::Key: engine.input.PressKey(action.name); break;
-    case Kind::Look:
-        engine.input.SetAxis("Mouse X", action.x);
-        engine.input.SetAxis("Mouse Y", action.y);
-        break;
-    case Kind::Focus: engine.SetApplicationFocus(action.flag); break;
-    case Kind::Click: {
-        engine::GameObject* object = engine.FindByPath(action.name);
-        engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-        if (!button && object && engine.TouchCollider(*object))
-            break;  // a touch on a collider: OnMouseDown in this frame's Update phase
-        if (!button)
-            engine.debug.LogWarning("script line " + std::to_string(action.line) + ": no button at " + action.name);
-        else if (!button->Press())
-            engine.debug.LogWarning("script line " + std::to_string(action.line) + ": the button at " + action.name +
-                                    " cannot be pressed now");
-        break;
-    }
-    case Kind::Answer: {
-        auto* dialogs = engine.GetSystem<engine::ModalDialogs>();
-        if (!dialogs)
-            engine.debug.LogWarning("script line " + std::to_string(action.line) + ": no dialog service");
-        else
-            dialogs->Answer(engine, action.name);
-        break;
-    }
-    case Kind::Quit: break;
-    }
 }
 
 void HeadlessRunner::PrintWatches(const engine::Engine& engine, const RunOptions& options)

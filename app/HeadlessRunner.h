@@ -7,6 +7,7 @@
 
 #include "app/InputScript.h"
 #include "app/RunOptions.h"
+#include "app/ScriptActions.h"
 
 namespace engine {
 class Engine;
@@ -24,8 +25,7 @@ public:
 
 private:
     // Applies the script lines due by `now`; false once a quit line is met.
-    bool ApplyDue(engine::Engine& engine, double now);
-    void Apply(engine::Engine& engine, const ScriptAction& action);
+    bool ApplyDue(ScriptActions& actions, double now);
     void PrintWatches(const engine::Engine& engine, const RunOptions& options);
 
     std::FILE* out_;

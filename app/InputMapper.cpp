@@ -7,13 +7,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/camera/Camera.h"
-#include "engine/camera/CameraBrain.h"
+#include "app/WorldPointer.h"
+#include "core/GameManager.h"
+#include "core/IControlSwitch.h"
 #include "engine/core/Engine.h"
 #include "engine/dialogs/ModalDialogs.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/render/WidgetPainter.h"
-#include "engine/scene/Transform.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace {
@@ -21,6 +20,8 @@ namespace {
 constexpr float kAxisStep = 0.01f;   // stick and key axes are fed in these steps
 constexpr float kLookStep = 0.001f;  // look axes likewise
 constexpr float kMaxLook = 10.0f;    // one frame's look, at most
+constexpr float kStickNavigation = 0.5f;  // of the left stick's travel: a push that moves the focus
+constexpr double kFrameSeconds = 1.0 / 60.0;
 
 float Quantise(float value, float step)
 {
@@ -64,6 +65,7 @@ void InputMapper::Handle(const SDL_Event& event)
 
 void InputMapper::BeforeFrame()
 {
+    ReadPreferences();
     engine::DesktopInput& desktop = engine_.desktop;
     desktop.Latch();
     // A component that asks for a confined, hidden cursor gets the mouse captured; Esc still frees it.
@@ -71,7 +73,9 @@ void InputMapper::BeforeFrame()
     if (confine != confineRequested_)
         captured_ = confine;
     confineRequested_ = confine;
+    FollowControl();
 
+    const bool keys = desktop.directReaders <= 0;
     ApplyControls();
     if (pendingFocus_ >= 0) {
         action_.kind = ScriptAction::Kind::Focus;
@@ -79,7 +83,11 @@ void InputMapper::BeforeFrame()
         Apply(action_);
         pendingFocus_ = -1;
     }
-    ApplyClick();
+    screen_.Update(windowSize_);
+    ApplyPointer();
+    ApplyScreenControls(keys);
+    for (Switch& s : controls_)
+        s.keyWentDown = s.padWentDown = false;
     if (recorder_)
         recorder_->Flush();
 }
@@ -101,7 +109,19 @@ void InputMapper::StopRecording()
     recorder_.reset();
 }
 
-InputMapper::InputMapper(engine::Engine& engine) : engine_(engine)
+void InputMapper::AnswerDialog(const std::string& label)
+{
+    action_.kind = ScriptAction::Kind::Answer;
+    action_.name = label;
+    Apply(action_);
+}
+
+void InputMapper::ApplyScript(const ScriptAction& action)
+{
+    Apply(action);
+}
+
+InputMapper::InputMapper(engine::Engine& engine) : engine_(engine), actions_(engine), screen_(engine)
 {
     action_.name.reserve(64);
     // In a window, gamepads: SDL then reports the ones plugged in now, and later ones, as added.
@@ -130,18 +150,26 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down)
     engine_.desktop.SetKeyHeld(KeyName(key.keysym.sym, buffer), down);
     if (key.repeat)
         return;
-    if (down && key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+    const SDL_Scancode code = key.keysym.scancode;
+    if (code == SDL_SCANCODE_UNKNOWN)
+        return;
+    if (down && keyMap_.HasKey(Control::FreeMouse, code)) {
         captured_ = false;
-    SetRole(key.keysym.scancode, down);
+        recapture_ = false;
+    }
+    for (int i = 0; i < KeyMap::kControls; ++i) {
+        if (keyMap_.HasKey(static_cast<Control>(i), code))
+            SetSwitch(controls_[static_cast<std::size_t>(i)].key, controls_[static_cast<std::size_t>(i)].keyWentDown, down);
+    }
 }
 
 void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, bool down)
 {
     const int index = button.button == SDL_BUTTON_LEFT ? 0 : button.button == SDL_BUTTON_RIGHT ? 1 : 2;
     engine_.desktop.SetMouseButtonHeld(index, down);
-    if (!down || button.button != SDL_BUTTON_LEFT)
+    if (button.button != SDL_BUTTON_LEFT)
         return;
-    if (ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse)
+    if (down && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse)
         return;  // the inspector's window took it
     if (SDL_Window* window = SDL_GetWindowFromID(button.windowID)) {
         int width = 0;
@@ -150,9 +178,13 @@ void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, bool dow
         if (width > 0 && height > 0)
             windowSize_ = engine::Vector2(static_cast<float>(width), static_cast<float>(height));
     }
+    if (pointerCount_ == static_cast<int>(pointerEvents_.size()))
+        return;  // more clicks between two frames than anyone makes: the rest are dropped
     // Captured, the cursor is hidden: a click aims at the middle of the view.
-    pendingClick_ = captured_ ? Pending::World : Pending::Widget;
-    clickPoint_ = captured_ ? windowSize_ * 0.5f : engine::Vector2(button.x, button.y);
+    PointerEvent& event = pointerEvents_[static_cast<std::size_t>(pointerCount_++)];
+    event.down = down;
+    event.captured = captured_;
+    event.point = captured_ ? windowSize_ * 0.5f : engine::Vector2(button.x, button.y);
 }
 
 void InputMapper::HandleWindow(const SDL_WindowEvent& window)
@@ -190,10 +222,8 @@ void InputMapper::HandleController(const SDL_Event& event)
             pads_.erase(it);
             engine_.debug.Log("Gamepad disconnected");
         }
-        if (pads_.empty()) {
-            leftStick_ = rightStick_ = engine::Vector2(0.0f);
-            jump_.pad = run_.pad = fly_.pad = false;
-        }
+        if (pads_.empty())
+            ReleasePads();  // the focus stays where it is; the keyboard goes on working
         break;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -211,36 +241,15 @@ void InputMapper::HandleController(const SDL_Event& event)
     }
 }
 
-void InputMapper::SetRole(SDL_Scancode code, bool down)
+void InputMapper::SetPadButton(int button, bool down)
 {
-    switch (code) {
-    case SDL_SCANCODE_W:
-    case SDL_SCANCODE_UP: forward_ = down; break;
-    case SDL_SCANCODE_S:
-    case SDL_SCANCODE_DOWN: back_ = down; break;
-    case SDL_SCANCODE_A:
-    case SDL_SCANCODE_LEFT: left_ = down; break;
-    case SDL_SCANCODE_D:
-    case SDL_SCANCODE_RIGHT: right_ = down; break;
-    case SDL_SCANCODE_SPACE: SetControl(jump_.key, jump_.keyWentDown, down); break;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: SetControl(run_.key, run_.keyWentDown, down); break;
-    case SDL_SCANCODE_E: SetControl(fly_.key, fly_.keyWentDown, down); break;
-    default: break;
+    for (int i = 0; i < KeyMap::kControls; ++i) {
+        if (keyMap_.HasPad(static_cast<Control>(i), button))
+            SetSwitch(controls_[static_cast<std::size_t>(i)].pad, controls_[static_cast<std::size_t>(i)].padWentDown, down);
     }
 }
 
-void InputMapper::SetPadButton(std::uint8_t button, bool down)
-{
-    switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: SetControl(jump_.pad, jump_.padWentDown, down); break;
-    case SDL_CONTROLLER_BUTTON_B: SetControl(run_.pad, run_.padWentDown, down); break;
-    case SDL_CONTROLLER_BUTTON_Y: SetControl(fly_.pad, fly_.padWentDown, down); break;
-    default: break;
-    }
-}
-
-void InputMapper::SetControl(bool& source, bool& wentDown, bool down)
+void InputMapper::SetSwitch(bool& source, bool& wentDown, bool down)
 {
     if (down && !source)
         wentDown = true;
@@ -251,30 +260,75 @@ void InputMapper::LoseFocus()
 {
     // Keys released while another window has focus never reach us: let go of everything now.
     captured_ = false;
+    recapture_ = false;
     engine_.desktop.ReleaseAll();
-    left_ = right_ = forward_ = back_ = false;
-    for (Control* control : {&jump_, &run_, &fly_}) {
-        control->key = false;
-        control->keyWentDown = false;
+    for (Switch& s : controls_) {
+        s.key = false;
+        s.keyWentDown = false;
     }
     mouseMotion_ = engine::Vector2(0.0f);
-    pendingClick_ = Pending::None;
+    pointerCount_ = 0;
+    pointer_.Cancel();
+}
+
+void InputMapper::ReleasePads()
+{
+    leftStick_ = rightStick_ = engine::Vector2(0.0f);
+    stickDirection_ = -1;
+    for (Switch& s : controls_) {
+        s.pad = false;
+        s.padWentDown = false;
+    }
 }
 
 // --- applying a frame's input ---
 
+void InputMapper::ReadPreferences()
+{
+    // Read again now and then, so that a change made in a menu counts at once.
+    if (invertLookReadAt_ >= 0 && engine_.time.frameCount - invertLookReadAt_ < kSearchFrames)
+        return;
+    invertLook_ = engine_.preferences().GetInt(kInvertLookKey) != 0;
+    invertLookReadAt_ = engine_.time.frameCount;
+}
+
+void InputMapper::FollowControl()
+{
+    Kest::GameManager* manager = gameManager_.get();
+    if (!manager && (gameManagerSearchAt_ < 0 || engine_.time.frameCount - gameManagerSearchAt_ >= kSearchFrames)) {
+        gameManagerSearchAt_ = engine_.time.frameCount;
+        manager = engine_.FindObjectOfType<Kest::GameManager>();
+        gameManager_ = manager;
+    }
+    const auto* controls = manager ? dynamic_cast<const Kest::IControlSwitch*>(manager->Controller.get()) : nullptr;
+    birdHasControl_ = !controls || controls->GetCanControl();
+    if (!birdHasControl_ && captured_) {
+        captured_ = false;
+        recapture_ = true;
+    } else if (birdHasControl_ && recapture_) {
+        captured_ = true;
+        recapture_ = false;
+    }
+}
+
 void InputMapper::ApplyControls()
 {
     const bool keys = engine_.desktop.directReaders <= 0;
-    auto pair = [&](bool plus, bool minus) { return keys ? (plus ? 1.0f : 0.0f) - (minus ? 1.0f : 0.0f) : 0.0f; };
-    const float h = std::clamp(pair(right_, left_) + leftStick_.x, -1.0f, 1.0f);
-    const float v = std::clamp(pair(forward_, back_) - leftStick_.y, -1.0f, 1.0f);
+    auto pair = [&](Control plus, Control minus) {
+        return (control(plus).held(keys) ? 1.0f : 0.0f) - (control(minus).held(keys) ? 1.0f : 0.0f);
+    };
+    const float h = std::clamp(pair(Control::Right, Control::Left) + leftStick_.x, -1.0f, 1.0f);
+    const float v = std::clamp(pair(Control::Forward, Control::Back) - leftStick_.y, -1.0f, 1.0f);
     ApplyAxis("Horizontal", Quantise(h, kAxisStep), applied_.horizontal);
     ApplyAxis("Vertical", Quantise(v, kAxisStep), applied_.vertical);
 
     const engine::Vector2 mouse = keys ? mouseMotion_ * mouseLookPerPixel : engine::Vector2(0.0f);
+    // Mouse and stick y grow downward, and so does the look axis ("Mouse Y" > 0 swings the camera
+    // up its orbit, looking down): pushed up, they look up, and a flying bird climbs. Inverted
+    // look turns that round.
+    const float pitch = (mouse.y + rightStick_.y) * (invertLook_ ? -1.0f : 1.0f);
     const float lookX = Quantise(std::clamp(mouse.x + rightStick_.x, -kMaxLook, kMaxLook), kLookStep);
-    const float lookY = Quantise(std::clamp(-mouse.y - rightStick_.y, -kMaxLook, kMaxLook), kLookStep);
+    const float lookY = Quantise(std::clamp(pitch, -kMaxLook, kMaxLook), kLookStep);
     mouseMotion_ = engine::Vector2(0.0f);
     if (lookX != applied_.lookX || lookY != applied_.lookY) {
         action_.kind = ScriptAction::Kind::Look;
@@ -283,30 +337,136 @@ void InputMapper::ApplyControls()
         Apply(action_);
     }
 
-    ApplyButton("Jump", jump_, keys, applied_.jump);
-    ApplyButton("Run", run_, keys, applied_.run);
-    if (fly_.wentDown(keys)) {
+    ApplyButton("Jump", Control::Jump, keys, applied_.jump);
+    ApplyButton("Run", Control::Run, keys, applied_.run);
+    if (control(Control::Fly).wentDown(keys)) {
         action_.kind = ScriptAction::Kind::Key;
         action_.name = "E";
         Apply(action_);
     }
-    fly_.keyWentDown = fly_.padWentDown = false;
 }
 
-void InputMapper::ApplyButton(const char* name, Control& control, bool keys, bool& applied)
+void InputMapper::ApplyButton(const char* name, Control c, bool keys, bool& applied)
 {
-    const bool held = control.held(keys);
+    const Switch& s = control(c);
+    const bool held = s.held(keys);
     action_.name = name;
     if (held != applied) {
         action_.kind = ScriptAction::Kind::Hold;
         action_.flag = applied = held;
         Apply(action_);
-    } else if (control.wentDown(keys)) {
+    } else if (s.wentDown(keys)) {
         // Down and up again (or up and down again) between two frames: still one press.
         action_.kind = ScriptAction::Kind::Press;
         Apply(action_);
     }
-    control.keyWentDown = control.padWentDown = false;
+}
+
+void InputMapper::ApplyPointer()
+{
+    const int count = pointerCount_;
+    pointerCount_ = 0;
+    const auto* dialogs = engine_.GetSystem<engine::ModalDialogs>();
+    if (dialogs && dialogs->current()) {
+        pointer_.Cancel();
+        return;  // a dialog is modal: its own buttons take the click (DialogPainter)
+    }
+    for (int i = 0; i < count; ++i) {
+        const PointerEvent& event = pointerEvents_[static_cast<std::size_t>(i)];
+        if (event.captured) {
+            // The hidden cursor is the bird's aim: a click strikes while the strike button shows.
+            if (event.down) {
+                const std::string struck = screen_.PressShortcut(KeyMap::ShortcutName(Control::Attack), windowSize_);
+                if (!struck.empty())
+                    RecordClick(struck);
+                else
+                    WorldPointer::Touch(engine_, event.point, windowSize_);
+            }
+            continue;
+        }
+        screen_.HideFocus();
+        if (!event.down) {
+            if (const engine::Button* pressed = pointer_.Up(engine_, event.point, windowSize_))
+                RecordClick(pressed->gameObject().path());
+        } else if (!pointer_.Down(engine_, event.point, windowSize_)) {
+            if (birdHasControl_)
+                captured_ = true;  // a click in the world takes the mouse back
+            WorldPointer::Touch(engine_, event.point, windowSize_);
+        }
+    }
+}
+
+void InputMapper::ApplyScreenControls(bool keys)
+{
+    auto fired = [&](Control c) { return control(c).wentDown(keys); };
+    int direction = StickNavigation();
+    const Control moves[] = {Control::NavUp, Control::NavDown, Control::NavLeft, Control::NavRight};
+    for (int i = 0; i < 4; ++i) {
+        if (fired(moves[i]))
+            direction = i;
+    }
+    if (screen_.dialogOpen()) {
+        if (direction >= 0)
+            screen_.Move(static_cast<ScreenControls::Direction>(direction), windowSize_);
+        if (fired(Control::Confirm)) {
+            if (const std::string* label = screen_.FocusedDialogLabel())
+                AnswerDialog(std::string(*label));
+        }
+        holdFrames_ = 0;
+        return;  // modal: nothing else takes the keys
+    }
+    bool confirmed = false;
+    if (screen_.navigating()) {
+        if (direction >= 0)
+            screen_.Move(static_cast<ScreenControls::Direction>(direction), windowSize_);
+        if (fired(Control::Confirm)) {
+            RecordClick(screen_.Confirm(windowSize_));
+            confirmed = true;
+        }
+        if (fired(Control::Cancel))
+            RecordClick(screen_.Cancel(windowSize_));
+    }
+    for (const Control c : {Control::Next, Control::Attack, Control::Action}) {
+        if (!fired(c) || (confirmed && c == Control::Next))
+            continue;
+        const std::string pressed = screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_);
+        RecordClick(pressed);
+        // With no strike button on screen, a strike is a touch at the middle of the view, as a
+        // captured click is: a gamepad player taps what the camera looks at (level 2's egg).
+        if (pressed.empty() && c == Control::Attack && birdHasControl_)
+            WorldPointer::Touch(engine_, windowSize_ * 0.5f, windowSize_);
+    }
+    ApplyHold(Control::Skip, keys);
+}
+
+void InputMapper::ApplyHold(Control c, bool keys)
+{
+    if (!control(c).held(keys)) {
+        holdFrames_ = 0;
+        return;
+    }
+    // Game frames are 1/60 s: the control fires once, on the frame its hold reaches its time.
+    const int frames = static_cast<int>(std::ceil(KeyMap::HoldSeconds(c) / kFrameSeconds - 1e-9));
+    if (++holdFrames_ == std::max(frames, 1))
+        RecordClick(screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_));
+}
+
+void InputMapper::RecordClick(const std::string& path)
+{
+    if (path.empty())
+        return;
+    action_.kind = ScriptAction::Kind::Click;
+    action_.name = path;
+    if (recorder_)
+        recorder_->Write(action_, engine_.time.frameCount + 1);
+}
+
+void InputMapper::Apply(const ScriptAction& action)
+{
+    actions_.SetScreen(windowSize_);
+    actions_.Apply(action);
+    if (recorder_)
+        recorder_->Write(action, engine_.time.frameCount + 1);
 }
 
 void InputMapper::ApplyAxis(const char* name, float value, float& applied)
@@ -319,91 +479,6 @@ void InputMapper::ApplyAxis(const char* name, float value, float& applied)
     Apply(action_);
 }
 
-void InputMapper::ApplyClick()
-{
-    const Pending pending = pendingClick_;
-    pendingClick_ = Pending::None;
-    if (pending == Pending::None)
-        return;
-    const auto* dialogs = engine_.GetSystem<engine::ModalDialogs>();
-    if (dialogs && dialogs->current())
-        return;  // a dialog is modal: its own buttons take the click (DialogPainter)
-    if (pending == Pending::Widget) {
-        const engine::WidgetPainter::Hit hit = engine::WidgetPainter::HitTest(engine_, clickPoint_, windowSize_);
-        if (hit.widget) {
-            if (hit.button && hit.button->Press()) {
-                action_.kind = ScriptAction::Kind::Click;
-                action_.name = hit.button->gameObject().path();
-                if (recorder_)
-                    recorder_->Write(action_, engine_.time.frameCount + 1);
-            }
-            return;
-        }
-        captured_ = true;  // a click in the world takes the mouse back
-    }
-    DeliverMouseDown(clickPoint_);
-}
-
-void InputMapper::AnswerDialog(const std::string& label)
-{
-    action_.kind = ScriptAction::Kind::Answer;
-    action_.name = label;
-    Apply(action_);
-}
-
-void InputMapper::Apply(const ScriptAction& action)
-{
-    using Kind = ScriptAction::Kind;
-    engine::TouchControls& input = engine_.input;
-    switch (action.kind) {
-    case Kind::Axis: input.SetAxis(action.name, action.x); break;
-    case Kind::Press: input.PressButton(action.name); break;
-    case Kind::Hold: input.SetButtonHeld(action.name, action.flag); break;
-    case Kind::Key: input.PressKey(action.name); break;
-    case Kind::Look:
-        input.SetAxis("Mouse X", action.x);
-        input.SetAxis("Mouse Y", action.y);
-        break;
-    case Kind::Focus: engine_.SetApplicationFocus(action.flag); break;
-    case Kind::Answer:
-        if (auto* dialogs = engine_.GetSystem<engine::ModalDialogs>())
-            dialogs->Answer(engine_, action.name);
-        break;
-    case Kind::Click:
-    case Kind::Quit: break;
-    }
-    if (recorder_)
-        recorder_->Write(action, engine_.time.frameCount + 1);
-}
-
-void InputMapper::DeliverMouseDown(engine::Vector2 point)
-{
-    const engine::PhysicsWorld* physics = engine_.GetSystem<engine::PhysicsWorld>();
-    const engine::CameraBrain* brain = engine_.FindObjectOfType<engine::CameraBrain>();
-    const engine::Camera* camera = brain ? brain->GetComponent<engine::Camera>() : nullptr;
-    if (!camera)
-        camera = engine_.FindObjectOfType<engine::Camera>();
-    if (!physics || !camera || windowSize_.x <= 0.0f || windowSize_.y <= 0.0f)
-        return;
-    // The ray through the pixel, in the camera's own axes (x right, y up, z forward), then the world's.
-    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f);
-    const float aspect = windowSize_.x / windowSize_.y;
-    const float x = (2.0f * point.x / windowSize_.x - 1.0f) * tanHalf * aspect;
-    const float y = (1.0f - 2.0f * point.y / windowSize_.y) * tanHalf;
-    const engine::Transform& t = camera->transform();
-    const engine::Vector3 direction = t.rotation() * engine::Vector3(x, y, 1.0f);
-    engine::RaycastHit hit;
-    if (!physics->Raycast(t.position(), direction, camera->farClipPlane, engine::PhysicsWorld::kAllLayers,
-                          engine::QueryTriggerInteraction::UseGlobal, hit))
-        return;
-    const engine::Ref<engine::GameObject> object(&hit.collider->gameObject());
-    for (std::size_t i = 0; object && i < object->components().size(); ++i) {
-        engine::Component& component = *object->components()[i];
-        if (component.isActiveAndEnabled())
-            component.OnMouseDown();
-    }
-}
-
 float InputMapper::StickValue(std::int16_t raw) const
 {
     const float value = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
@@ -411,4 +486,19 @@ float InputMapper::StickValue(std::int16_t raw) const
     if (magnitude <= stickDeadZone)
         return 0.0f;
     return std::copysign((magnitude - stickDeadZone) / (1.0f - stickDeadZone), value);
+}
+
+int InputMapper::StickNavigation()
+{
+    // 0 up, 1 down, 2 left, 3 right, as ScreenControls::Direction; the larger component decides.
+    int direction = -1;
+    if (std::max(std::abs(leftStick_.x), std::abs(leftStick_.y)) >= kStickNavigation) {
+        if (std::abs(leftStick_.y) >= std::abs(leftStick_.x))
+            direction = leftStick_.y < 0.0f ? 0 : 1;
+        else
+            direction = leftStick_.x < 0.0f ? 2 : 3;
+    }
+    const bool moved = direction >= 0 && direction != stickDirection_;
+    stickDirection_ = direction;
+    return moved ? direction : -1;
 }

@@ -1,26 +1,38 @@
 #pragma once
-// Turns the window's SDL events into the game's input. The default map (README "Playing"):
+// Turns the window's SDL events into the game's input, by the key map (app/KeyMap: the bindings
+// table, README "Controls in the window"):
 //
-//   W A S D or arrows, left stick    axes "Horizontal" / "Vertical"
-//   mouse motion (captured), right stick    look axes "Mouse X" / "Mouse Y"
-//   Space, gamepad A                 button "Jump"
-//   Shift, gamepad B                 button "Run"
-//   E, gamepad Y                     key "E" (flight on and off)
+//   moves, Jump, Run, Fly            the touch controls' axes "Horizontal" / "Vertical", buttons
+//                                    "Jump" and "Run" and key "E"
+//   mouse motion (captured), right stick    look axes "Mouse X" / "Mouse Y": up looks (and flies)
+//                                    up, unless the preference "InvertLook" is 1
+//   Next, Skip (held), Attack, Action    press the on-screen button with that ButtonShortcut;
+//                                    Attack with none on screen touches the middle of the view
+//   arrows / D-pad / left stick, Enter / A, Esc / B    the focus of the screen in front or of the
+//                                    dialog on screen (app/ScreenControls)
 //   Esc                              frees the mouse; a click in the world captures it again
-//   left click                       presses the widget under it (WidgetPainter::Click); else,
-//                                    a ray from the rendering camera delivers OnMouseDown to the
-//                                    components of the object it hits
+//   left click                       presses the button it goes down and comes up on, found by
+//                                    the widget hit test (engine/ui/WidgetPointer); where no
+//                                    widget is, the camera's ray (WorldPointer) touches the object
+//                                    it hits (OnMouseDown) and the mouse is captured. Captured, a
+//                                    click is Attack while the strike button shows, else a touch
+//                                    at the middle of the view
 //   window focus lost / gained       the engine's focus events
+//
+// While the bird has no control (cutscenes, dialogue, result panels: the game manager's switch
+// is off) the mouse is free; it is captured again when control comes back, unless Esc freed it.
 //
 // Every key and mouse event also feeds Engine::desktop, raw. While a component reads the desktop
 // directly (DesktopInput::directReaders, the fly-through camera) keyboard and mouse feed only it.
 //
 // Touch-control changes are made once per game frame, in BeforeFrame, as input-script actions (the
-// headless runner's own vocabulary), so a recording of them (Record) replays headless to the same
-// placements. World clicks (OnMouseDown) have no script line and are not recorded.
+// headless runner's own vocabulary), and on-screen presses as clicks, so a recording of them
+// (Record) replays headless to the same placements. World clicks (OnMouseDown) have no script line
+// and are not recorded.
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,32 +41,51 @@
 
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
+#include "app/KeyMap.h"
+#include "app/ScreenControls.h"
+#include "app/ScriptActions.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
+#include "engine/ui/WidgetPointer.h"
 
 namespace engine {
+class Button;
 class Engine;
 class GameObject;
 }  // namespace engine
 
+namespace Kest {
+class GameManager;
+}
+
 class InputMapper {
 public:
+    // 1: mouse and stick up look down, as in a plane's cockpit. A preference key (0 when unset).
+    static constexpr const char* kInvertLookKey = "InvertLook";
+
     float mouseLookPerPixel = 0.05f;  // look axis units per pixel of mouse motion in one frame
     float stickDeadZone = 0.2f;       // of a stick's travel; beyond it the value is rescaled to 0..1
 
     // Every SDL event the window polls.
     void Handle(const SDL_Event& event);
     // Once per game frame, before Engine::Frame: latches the desktop input and applies this
-    // frame's touch-control changes, widget clicks, world clicks and focus changes.
+    // frame's touch-control changes, on-screen presses, world clicks and focus changes.
     void BeforeFrame();
     // Presses the button labelled `label` of the dialog on screen (a click the window's dialog
     // painter saw), as the input script's "answer" does, and records it.
     void AnswerDialog(const std::string& label);
+    // An input script's line (the window's --script), applied as the headless runner applies it and
+    // recorded like the player's own input. Before BeforeFrame.
+    void ApplyScript(const ScriptAction& action);
     bool wantsQuit() const { return quit_; }
     // The window keeps the mouse in relative mode (hidden, confined) while this is true.
     bool mouseCaptured() const { return captured_; }
     // Window size in the units of mouse coordinates; 1280 x 720 until a window event says else.
     void SetWindowSize(engine::Vector2 size) { windowSize_ = size; }
+    // For the painters: the focused button while the keyboard or gamepad is in use (else null),
+    // and the focused button of the dialog on screen.
+    const engine::Button* shownFocus() const { return screen_.shownFocus(); }
+    int dialogFocus() const { return screen_.dialogFocus(); }
 
     // Records every applied action to `path` from the next frame on (see InputRecorder); false
     // with a message when the file cannot be written. StopRecording, or the mapper's end, closes
@@ -68,8 +99,8 @@ public:
     InputMapper& operator=(const InputMapper&) = delete;
 
 private:
-    // A switch fed by the keyboard and the gamepad together.
-    struct Control {
+    // A control fed by the keyboard and the gamepad together.
+    struct Switch {
         bool key = false;
         bool pad = false;
         bool keyWentDown = false;  // since the last frame
@@ -87,46 +118,67 @@ private:
         bool jump = false;
         bool run = false;
     };
-    enum class Pending { None, Widget, World };
+    // A left button going down or up, queued until the next frame.
+    struct PointerEvent {
+        bool down = false;
+        bool captured = false;  // the mouse was captured: the click aims at the middle of the view
+        engine::Vector2 point{0.0f};
+    };
 
     void HandleKey(const SDL_KeyboardEvent& key, bool down);
     void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down);
     void HandleWindow(const SDL_WindowEvent& window);
     void HandleController(const SDL_Event& event);
-    void SetRole(SDL_Scancode code, bool down);
-    void SetPadButton(std::uint8_t button, bool down);
-    static void SetControl(bool& source, bool& wentDown, bool down);
+    void SetPadButton(int button, bool down);
+    static void SetSwitch(bool& source, bool& wentDown, bool down);
     void LoseFocus();
+    void ReleasePads();
+    Switch& control(Control c) { return controls_[static_cast<std::size_t>(c)]; }
 
+    void ReadPreferences();
+    void FollowControl();
     void ApplyControls();
-    void ApplyButton(const char* name, Control& control, bool keys, bool& applied);
-    void ApplyClick();
+    void ApplyButton(const char* name, Control c, bool keys, bool& applied);
+    void ApplyPointer();
+    void ApplyScreenControls(bool keys);
+    void ApplyHold(Control c, bool keys);
+    void RecordClick(const std::string& path);
     void Apply(const ScriptAction& action);
     void ApplyAxis(const char* name, float value, float& applied);
-    void DeliverMouseDown(engine::Vector2 point);
     float StickValue(std::int16_t raw) const;
+    // The direction the left stick was pushed past half way into since the last frame, or -1.
+    int StickNavigation();
 
     engine::Engine& engine_;
+    const KeyMap& keyMap_ = KeyMap::Default();
+    ScriptActions actions_;
+    ScreenControls screen_;
     std::unique_ptr<InputRecorder> recorder_;
     std::vector<SDL_GameController*> pads_;  // opened on hot-plug, closed on removal
     bool padsStarted_ = false;               // this mapper started SDL's game-controller part
 
-    // Keyboard movement keys held, and the sticks in -1..1 (SDL: y grows downward).
-    bool left_ = false, right_ = false, forward_ = false, back_ = false;
-    engine::Vector2 leftStick_{0.0f};
+    std::array<Switch, KeyMap::kControls> controls_{};
+    engine::Vector2 leftStick_{0.0f};    // -1..1, SDL's y grows downward
     engine::Vector2 rightStick_{0.0f};
     engine::Vector2 mouseMotion_{0.0f};  // pixels while captured, since the last frame
-    Control jump_;
-    Control run_;
-    Control fly_;
+    int stickDirection_ = -1;            // the direction the left stick is held in for the focus
+    int holdFrames_ = 0;                 // game frames the Skip control has been held
     Applied applied_;
 
-    Pending pendingClick_ = Pending::None;
-    engine::Vector2 clickPoint_{0.0f};
+    std::array<PointerEvent, 16> pointerEvents_{};
+    int pointerCount_ = 0;
+    engine::WidgetPointer pointer_;
     int pendingFocus_ = -1;  // -1 none, 0 lost, 1 gained
     bool captured_ = false;
+    bool recapture_ = false;         // captured when control was taken: capture again when it comes back
+    bool birdHasControl_ = true;     // the game manager's switch, as last read (true without one)
     bool confineRequested_ = false;  // the desktop's confine-and-hide request, as last seen
     bool quit_ = false;
+    bool invertLook_ = false;
+    long invertLookReadAt_ = -1;             // the frame the preference was last read
+    engine::Ref<Kest::GameManager> gameManager_;
+    long gameManagerSearchAt_ = -1;          // the frame the game manager was last looked for
+    static constexpr long kSearchFrames = 30;
     engine::Vector2 windowSize_{1280.0f, 720.0f};
     ScriptAction action_;  // reused, so that applying a change allocates nothing
 };

@@ -22,4 +22,5 @@ struct RunOptions {
     int watchEvery = 1;
     std::string screenshotPath;          // windowed: write the last frame here as PNG, then exit
     std::string recordPath;              // empty: the player's input is not recorded
+    bool realtime = false;               // headless: frames paced to the wall clock, 1/60 s each
 };

@@ -23,10 +23,18 @@ float MillisecondsSince(Clock::time_point start)
 
 int WindowRunner::Run(const RunOptions& options)
 {
+    if (!options.scriptPath.empty()) {
+        std::string error;
+        if (!script_.Load(options.scriptPath, error)) {
+            std::fprintf(err_, "quillmoss: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!OpenWindow())
         return kNoWindow;
     GameSession session;
-    if (!session.Start(options, out_, err_)) {
+    // The log goes out line by line: `quillmoss > log` can be followed while the window runs.
+    if (!session.Start(options, out_, err_, true)) {
         drawer_.Release();
         return 1;
     }
@@ -57,29 +65,27 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
     if (!options.screenshotPath.empty()) {
         // Deterministic content: every game frame runs, whatever the real time, and the world is
         // drawn at full size. The last two draw, so the picture is a steady frame's.
-        const double seconds = options.seconds ? *options.seconds : kScreenshotSeconds;
-        const long frames = static_cast<long>(std::ceil(seconds / WindowStepper::kFrameSeconds - 1e-9));
+        const long frames = FrameLimit(options, kScreenshotSeconds);
         drawer_.SetDynamicScale(false);
-        for (long frame = 1; frame <= frames && !engine.quitRequested() && PollEvents(input); ++frame) {
+        for (long frame = 1; frame <= frames && !engine.quitRequested() && !scriptQuit_ && PollEvents(input); ++frame) {
             RunGameFrames(engine, input, 1);
             if (frame == frames - 1) {
-                DrawFrame(engine);
+                DrawFrame(engine, input);
                 window_.Swap();
             }
         }
-        DrawFrame(engine);
+        DrawFrame(engine, input);
         return TakeScreenshot(options.screenshotPath);
     }
-    const long limit =
-        options.seconds ? static_cast<long>(std::ceil(*options.seconds / WindowStepper::kFrameSeconds - 1e-9)) : -1;
+    const long limit = FrameLimit(options, -1.0);
     auto last = Clock::now();
-    while (!engine.quitRequested() && !input.wantsQuit() && (limit < 0 || engine.time.frameCount < limit) &&
-           PollEvents(input)) {
+    while (!engine.quitRequested() && !input.wantsQuit() && !scriptQuit_ &&
+           (limit < 0 || engine.time.frameCount < limit) && PollEvents(input)) {
         const auto now = Clock::now();
         const int steps = stepper_.Advance(std::chrono::duration<double>(now - last).count());
         last = now;
         RunGameFrames(engine, input, steps);
-        DrawFrame(engine);
+        DrawFrame(engine, input);
         window_.Swap();
     }
     return 0;
@@ -127,6 +133,10 @@ void WindowRunner::RunGameFrames(engine::Engine& engine, InputMapper& input, int
         dialogAnswer_.clear();
     }
     for (int i = 0; i < count && !engine.quitRequested(); ++i) {
+        if (!ApplyScript(engine, input)) {
+            scriptQuit_ = true;
+            break;
+        }
         input.BeforeFrame();
         engine.Frame(WindowStepper::kFrameSeconds);
     }
@@ -135,10 +145,33 @@ void WindowRunner::RunGameFrames(engine::Engine& engine, InputMapper& input, int
     audio_.Update(engine);
 }
 
-void WindowRunner::DrawFrame(engine::Engine& engine)
+bool WindowRunner::ApplyScript(const engine::Engine& engine, InputMapper& input)
+{
+    // The headless runner's clock: the frame about to run ends at (frameCount + 1) / 60 s.
+    const double now = static_cast<double>(engine.time.frameCount + 1) * WindowStepper::kFrameSeconds;
+    while (next_ < script_.actions.size() && script_.actions[next_].at <= now + 1e-9) {
+        const ScriptAction& action = script_.actions[next_++];
+        if (action.kind == ScriptAction::Kind::Quit)
+            return false;
+        input.ApplyScript(action);
+    }
+    return true;
+}
+
+long WindowRunner::FrameLimit(const RunOptions& options, double fallbackSeconds) const
+{
+    const double seconds = options.seconds             ? *options.seconds
+                           : !script_.actions.empty() ? script_.endTime() + WindowStepper::kFrameSeconds
+                                                       : fallbackSeconds;
+    if (seconds < 0.0)
+        return -1;
+    return static_cast<long>(std::ceil(seconds / WindowStepper::kFrameSeconds - 1e-9));
+}
+
+void WindowRunner::DrawFrame(engine::Engine& engine, const InputMapper& input)
 {
     const auto start = Clock::now();
-    dialogAnswer_ = drawer_.Draw(engine, window_);
+    dialogAnswer_ = drawer_.Draw(engine, window_, input.shownFocus(), input.dialogFocus());
     drawer_.stats().frameMs = MillisecondsSince(start) + drawer_.stats().gameMs;
 }
 

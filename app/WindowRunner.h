@@ -3,16 +3,22 @@
 // WindowStepper for catching up), then one drawn frame: the world (engine/render/Renderer), the
 // widgets and the inspector overlay (F1) through Dear ImGui. F11 toggles fullscreen.
 //
-// With --screenshot FILE the run is deterministic in content: it runs --seconds (default 2) of game
-// frames one after another regardless of real time, draws the last two (so the picture is a steady
-// frame's), writes the last as PNG and exits 0.
+// With --screenshot FILE the run is deterministic in content: it runs --seconds (default 2, or to the
+// end of the --script) of game frames one after another regardless of real time, draws the last two
+// (so the picture is a steady frame's), writes the last as PNG and exits 0.
+//
+// --script plays an input script as the headless runner does: each line is applied before the
+// first game frame whose time (frames of 1/60 s) reaches its "at", through the input mapping's own
+// path (its clicks laid out on the window as it is), and the run ends at its last line or at a quit
+// line unless --seconds says otherwise. The player's own input still counts meanwhile.
 
 #include <cstdio>
 #include <string>
 
+#include "app/InputScript.h"
 #include "app/RunOptions.h"
-#include "app/Window.h"
 #include "app/FrameDrawer.h"
+#include "app/Window.h"
 #include "app/WindowStepper.h"
 #include "engine/audio/AudioMixer.h"
 
@@ -42,7 +48,11 @@ private:
     // Polls SDL into the input mapper; false once the window is closed.
     bool PollEvents(InputMapper& input);
     void RunGameFrames(engine::Engine& engine, InputMapper& input, int count);
-    void DrawFrame(engine::Engine& engine);
+    // Applies the script lines due before the next game frame; false once a quit line is met.
+    bool ApplyScript(const engine::Engine& engine, InputMapper& input);
+    // The game frames to run: --seconds, else to the script's end, else `fallbackSeconds` (none: -1).
+    long FrameLimit(const RunOptions& options, double fallbackSeconds) const;
+    void DrawFrame(engine::Engine& engine, const InputMapper& input);
     int TakeScreenshot(const std::string& path);
 
     std::FILE* out_;
@@ -52,4 +62,7 @@ private:
     engine::AudioMixer audio_;
     WindowStepper stepper_;
     std::string dialogAnswer_;  // a dialog button clicked in the last draw, answered before the next frame
+    InputScript script_;
+    std::size_t next_ = 0;      // the next script line to apply
+    bool scriptQuit_ = false;   // a quit line was met
 };

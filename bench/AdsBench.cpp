@@ -1,6 +1,6 @@
-// The frame while an in-house placement loads: its descriptor and 20 pictures (480 x 240 PNG cards)
-// come from a loopback server one after another, each awaited by a routine, each written to the
-// cache; the last frame shows one and decodes its picture. Every iteration is one frame; a fresh
+// The frame while an in-house placement loads: its descriptor (downloaded by the first placement,
+// shared by the later ones) and 20 pictures (480 x 240 PNG cards) come from a loopback server one
+// after another, each awaited by a routine, each written to the cache; the last frame shows one and decodes its picture. Every iteration is one frame; a fresh
 // placement starts whenever the previous one has shown, so all frames measured are loading frames.
 // Reported: the mean frame (the benchmark's time), the slowest loading frame, the slowest frame that
 // shows (and decodes one 480 x 240 picture), and the loads finished.
@@ -9,18 +9,26 @@
 
 #include <benchmark/benchmark.h>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ads/AdsComponents.h"
 #include "ads/CrossPromoController.h"
+#include "ads/Utils.h"
 #include "core/AddIds.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
+#include "engine/net/SharedDownloads.h"
 #include "engine/net/WebRequests.h"
 #include "engine/registry/EngineComponents.h"
 #include "engine/scene/GameObject.h"
@@ -61,7 +69,7 @@ void FrameDuringDescriptorLoad(benchmark::State& state)
     std::filesystem::create_directories(folder);
     engine::Engine engine;
     engine.dataFolder = folder.string();
-    engine.AddSystem<engine::WebRequests>();
+    engine.AddSystem<engine::SharedDownloads>(engine.AddSystem<engine::WebRequests>());
     engine.AddSystem<engine::Device>("00112233445566778899aabbccddeeff");
     engine::EngineComponents::Register(engine.registry);
     AdsComponents::Register(engine.registry);
@@ -108,6 +116,58 @@ void FrameDuringDescriptorLoad(benchmark::State& state)
     std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(FrameDuringDescriptorLoad)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+
+// A placement rotating between two 1600 x 1600 pictures (10 MiB of pixels each, more than the
+// placement keeps decoded together), every 0.1 s of real time: each change of app needs a decode.
+// Reported: the mean frame, the slowest frame, and the changes of picture seen.
+void FrameWhileLargePicturesRotate(benchmark::State& state)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("qm-bench-rotate-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    engine::Engine engine;
+    engine.dataFolder = folder.string();
+    engine.AddSystem<engine::Device>("00112233445566778899aabbccddeeff");
+    engine::EngineComponents::Register(engine.registry);
+    AdsComponents::Register(engine.registry);
+    engine.CreateScene("Bench");
+    for (const auto& [id, shade] : {std::pair<const char*, std::uint8_t>{"org.dark", 20}, {"org.light", 220}}) {
+        std::vector<std::uint8_t> rgba(1600u * 1600u * 4u);
+        for (std::size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = static_cast<std::uint8_t>(shade + (i / 4 % 1600) % 32);  // stripes, so it compresses a little
+        stbi_write_png(Utils::GetImagePath(engine.dataFolder, InHouse::Big, id).c_str(), 1600, 1600, 4, rgba.data(),
+                       1600 * 4);
+    }
+    auto& object = engine.CreateGameObject("Promo");
+    auto& window = engine.CreateGameObject("Window");
+    window.transform().SetParent(&object.transform());
+    auto& placement = object.AddComponent<CrossPromoController>();
+    placement.inHouse = InHouse::Big;
+    placement.RefreshTime = 0.1f;
+    placement.PromoWindow = engine::Ref<engine::GameObject>(&window);
+    placement.PromoImage = engine::Ref<engine::Image>(&window.AddComponent<engine::Image>());
+    engine.Frame(1.0 / 60.0);
+    placement.Apps = {AppItem{"Dark", "", "org.dark"}, AppItem{"Light", "", "org.light"}};
+    placement.ShowAd();
+    double slowest = 0.0;
+    int changes = 0;
+    std::shared_ptr<const engine::Sprite> last;
+    for (auto _ : state) {
+        const auto before = std::chrono::steady_clock::now();
+        engine.Frame(1.0 / 60.0);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+        slowest = std::max(slowest, ms);
+        if (placement.PromoImage->picture != last) {
+            last = placement.PromoImage->picture;
+            ++changes;
+        }
+    }
+    state.counters["slowest_frame_ms"] = slowest;
+    state.counters["picture_changes"] = changes;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+BENCHMARK(FrameWhileLargePicturesRotate)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace
 

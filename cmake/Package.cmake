@@ -38,7 +38,7 @@ install(FILES ${generated}/quillmoss.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ma
 # drawn in and the GL library libepoxy loads.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmoss)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${QM_RELEASE})
 set(CPACK_PACKAGE_VENDOR "The Quillmoss developers")
 set(CPACK_PACKAGE_CONTACT "The Quillmoss developers <games@quillmoss.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bird of prey game in an open valley")

@@ -18,10 +18,10 @@ struct AddIds {
     inline static std::string propertyID = "UA-000000000-00";
     inline static std::string Package = "com.quillmoss.game";  // the app's package identifier
     inline static std::string AppName = "Quillmoss";           // the game's display name
-    // The version text the analytics hits carry (av): the game's own version unless the settings
-    // name another (a store build may report its own).
-    inline static std::string Version = kGameVersion;
-    inline static int Bundle = 2;  // the integer build number
+    inline static std::string Version = kGameVersion;  // the version text: the game's release
+    // The integer build number, which the analytics hits carry as their app version (av): the
+    // game's own unless the settings name another (a store build may report its own).
+    inline static int Bundle = kGameBuild;
     // Scheme, host and port of the analytics collection server (hits go to its /collect), e.g.
     // "http://127.0.0.1:8765"; empty: no hit is sent.
     inline static std::string AnalyticsServer;

@@ -1,6 +1,7 @@
 #include "cutscenes/CutscenesComponents.h"
 
 #include "cutscenes/ActionTrigger.h"
+#include "cutscenes/DialogueDucking.h"
 #include "cutscenes/DialogueManager.h"
 #include "cutscenes/DialogueTrigger.h"
 #include "cutscenes/HumanoidBehavior.h"
@@ -23,6 +24,7 @@ void CutscenesComponents::Register(engine::ComponentRegistry& registry)
     // Dialogue.
     registry.Add<DialogueManager>("Kest::DialogueManager");
     registry.Add<DialogueTrigger>("Kest::DialogueTrigger");
+    registry.Add<DialogueDucking>("DialogueDucking");
     // Humanoid actions.
     registry.Add<HumanoidBehavior>("Kest::HumanoidBehavior");
     registry.Add<ActionTrigger>("Kest::ActionTrigger");

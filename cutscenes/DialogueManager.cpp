@@ -7,6 +7,7 @@
 #include "core/IMissionScreens.h"
 #include "cutscenes/ActionTrigger.h"
 #include "cutscenes/HumanoidBehavior.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/camera/VirtualCameraBase.h"
 #include "engine/core/Engine.h"
 #include "engine/registry/TypeBuilder.h"
@@ -159,12 +160,22 @@ engine::Routine DialogueManager::TypeSentence(std::string text)
         if (!label)
             co_return;
         label->text.append(text, at, length);
+        WordBlip(text, at);
         at += length;
         // A character outside the basic plane is two 16-bit units: it takes two frames.
         if (length == 4)
             co_await engine::NextFrame{};
         co_await engine::NextFrame{};
     }
+}
+
+void DialogueManager::WordBlip(const std::string& text, std::size_t at)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\n' || c == '\t'; };
+    if (blank(text[at]) || (at > 0 && !blank(text[at - 1])) || WordClip.empty())
+        return;
+    if (engine::AudioSource* source = WordSound.get())
+        source->PlayOneShot(WordClip);
 }
 
 void DialogueManager::BlendModeChange(const engine::CameraBlendDefinition& blend)
@@ -180,7 +191,9 @@ void DialogueManager::describe(engine::TypeBuilder<DialogueManager>& type)
         .field("dialogueText", &DialogueManager::dialogueText)
         .field("DialogueBox", &DialogueManager::DialogueBox)
         .field("BlendModeStart", &DialogueManager::BlendModeStart)
-        .field("BlendModeEnd", &DialogueManager::BlendModeEnd);
+        .field("BlendModeEnd", &DialogueManager::BlendModeEnd)
+        .field("WordSound", &DialogueManager::WordSound)
+        .field("WordClip", &DialogueManager::WordClip);
     type.operation("DisplayNextSentence", &DialogueManager::DisplayNextSentence)
         .operation("EndDialogue", &DialogueManager::EndDialogue)
         .operation("Dialoging", &DialogueManager::Dialoging);

@@ -6,7 +6,8 @@
 // speaker may return to its default action and the conversation's end event fires.
 //
 // A sentence is typed one character per frame by a frame-stepped routine on this object, so its
-// speed follows the frame rate; a new sentence stops the one still typing. The manager points at
+// speed follows the frame rate; a new sentence stops the one still typing. Each word that starts
+// plays WordClip once on WordSound (a soft blip), when both are set. The manager points at
 // the conversation record of the component that configured it and never owns it: a record whose
 // owner is gone reads as no conversation.
 
@@ -20,6 +21,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class AudioSource;
 class Engine;
 class Text;
 class TweenAnimation;
@@ -47,6 +49,8 @@ public:
     engine::Ref<HumanoidBehavior> m_Character;     // the current speaker
     engine::CameraBlendDefinition BlendModeStart{engine::CameraBlendDefinition::Style::EaseInOut, 2.0f};
     engine::CameraBlendDefinition BlendModeEnd{engine::CameraBlendDefinition::Style::EaseInOut, 2.0f};
+    engine::Ref<engine::AudioSource> WordSound;  // plays WordClip as each word starts; may be empty
+    std::string WordClip;                        // sound asset name; empty plays nothing
 
     // The stored manager, or (none stored, or destroyed) the first one in the loaded scenes.
     static DialogueManager* Instance(engine::Engine& engine);
@@ -72,6 +76,8 @@ private:
     // Types `text` into dialogueText, one character (16-bit unit) per frame.
     engine::Routine TypeSentence(std::string text);
     void BlendModeChange(const engine::CameraBlendDefinition& blend);
+    // The word blip, when the character at `at` of `text` starts a word.
+    void WordBlip(const std::string& text, std::size_t at);
 
     const Dialogues* current_ = nullptr;      // valid while recordOwner_ is alive
     engine::Ref<engine::Component> recordOwner_;

@@ -15,6 +15,7 @@
 #include "missions/DelayTriggerEvent.h"
 #include "missions/EventTriggers.h"
 #include "missions/EventTriggersDelay.h"
+#include "missions/LevelResult.h"
 #include "missions/LookAtTrigger.h"
 #include "missions/MakeChildEvent.h"
 #include "missions/OnMouseDownEvents.h"
@@ -48,6 +49,7 @@ void MissionComponents::Register(engine::ComponentRegistry& registry)
     // Props.
     registry.Add<BGM>("BGM");
     registry.Add<ChangeWaterLevel>("ChangeWaterLevel");
+    registry.Add<LevelResult>("LevelResult");
     registry.Add<Checkpoint>("Checkpoint");
     registry.Add<CityActivator>("CityActivator");
     registry.Add<Counter>("Counter");

@@ -22,4 +22,8 @@ struct SaveKeys {
     // 1: the window always draws the world at full size; 0 (the default): the render scale drops
     // (to 0.6 at most) while frames run long and comes back when they are short.
     static constexpr const char* FixedRenderScale = "FixedRenderScale";
+    // A level's best result (see LevelBests.h); 0 until the level has been won once.
+    static constexpr const char* BestStrikes0 = "BestStrikes0";  // level 0: fewest strikes that won it
+    static constexpr const char* BestStrikes3 = "BestStrikes3";  // level 3: fewest strikes that won it
+    static constexpr const char* BestTime4 = "BestTime4";        // level 4: shortest run, milliseconds
 };

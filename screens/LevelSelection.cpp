@@ -1,10 +1,13 @@
 #include "screens/LevelSelection.h"
 
+#include <cstdio>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/registry/TypeBuilder.h"
 #include "engine/ui/Button.h"
+#include "save/LevelBests.h"
+#include "screens/LoadingProgress.h"
 #include "screens/ScreenCalls.h"
 
 void LevelSelection::playLevel(int levelNumber)
@@ -59,14 +62,21 @@ void LevelSelection::Start()
     }
     if (tutorailPanel)
         tutorailPanel->SetActive(keys.GetInt("Tutorial") != 1);
+    if (firstLevelHint)
+        firstLevelHint->SetActive(LevelUnlockNum <= 0 && !levels.empty());
+    ShowBests();
 }
 
 engine::Routine LevelSelection::LoadRoutine(std::string scene)
 {
     if (Loading)
         Loading->SetActive(true);
+    if (LoadingProgress* bar = LoadingProgress::Of(Loading.get()))
+        bar->Begin(kLoadingSeconds);
     co_await engine::WaitForSecondsRealtime{kLoadingSeconds};
     operation = engine().scenes.LoadSceneAsync(scene);
+    if (LoadingProgress* bar = LoadingProgress::Of(Loading.get()))
+        bar->Track(operation);
     while (!operation->isDone) {
         co_await engine::NextFrame{};
         ShowAdds();
@@ -83,13 +93,32 @@ void LevelSelection::Unlock(engine::Button& button)
     }
 }
 
+void LevelSelection::ShowBests()
+{
+    engine::PreferenceStore& keys = engine().preferences();
+    for (std::size_t level = 0; level < bestTexts.size(); ++level) {
+        engine::Text* label = bestTexts[level].get();
+        if (!label)
+            continue;
+        const int best = LevelBests::Read(keys, static_cast<int>(level));
+        char line[48] = "";
+        if (best > 0 && LevelBests::MeasureOf(static_cast<int>(level)) == LevelBests::Measure::Time)
+            std::snprintf(line, sizeof line, "Best: %d.%d s", (best + 50) / 1000, (best + 50) % 1000 / 100);
+        else if (best > 0)
+            std::snprintf(line, sizeof line, "Best: %d strike%s", best, best == 1 ? "" : "s");
+        label->text = line;
+    }
+}
+
 void LevelSelection::describe(engine::TypeBuilder<LevelSelection>& type)
 {
     type.field("RateUsLink", &LevelSelection::RateUsLink)
         .field("Loading", &LevelSelection::Loading)
         .field("ButtonSound", &LevelSelection::ButtonSound)
         .field("levels", &LevelSelection::levels)
-        .field("tutorailPanel", &LevelSelection::tutorailPanel);
+        .field("tutorailPanel", &LevelSelection::tutorailPanel)
+        .field("bestTexts", &LevelSelection::bestTexts)
+        .field("firstLevelHint", &LevelSelection::firstLevelHint);
     type.operation("playLevel", &LevelSelection::playLevel)
         .operation("SceneLoad", &LevelSelection::SceneLoad)
         .operation("returntoMainmenu", &LevelSelection::returntoMainmenu)

@@ -4,6 +4,9 @@
 // asking for an interstitial every frame while the load runs. Button i calls playLevel(i); child 0
 // of each button is its locked face, child 1 its unlocked face, and the scene presents every button
 // locked (code only unlocks).
+//
+// Around that, for the player: the label bestTexts[i] shows level i's best result once it has one
+// (save/LevelBests.h), and firstLevelHint shows only while level 0 is the only open level.
 
 #include <memory>
 #include <string>
@@ -15,6 +18,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 template <class T>
@@ -32,6 +36,8 @@ public:
     std::string ButtonSound;                           // clip name; empty plays nothing
     std::vector<engine::Ref<engine::Button>> levels;   // index = level number
     engine::Ref<engine::GameObject> tutorailPanel;
+    std::vector<engine::Ref<engine::Text>> bestTexts;  // index = level number; entries may be empty
+    engine::Ref<engine::GameObject> firstLevelHint;    // "start with the first level"
 
     void playLevel(int levelNumber);
     void SceneLoad(const std::string& scene);
@@ -48,4 +54,5 @@ public:
 private:
     engine::Routine LoadRoutine(std::string scene);
     static void Unlock(engine::Button& button);
+    void ShowBests();
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/registry/TypeBuilder.h"
+#include "screens/LoadingProgress.h"
 #include "screens/ScreenCalls.h"
 
 namespace {
@@ -39,8 +40,12 @@ engine::Routine Loading::LevelStart(std::string scene)
     ShowAdds();
     Show(LoadingText, true);
     Show(AdText, false);
+    if (LoadingProgress* bar = LoadingProgress::Of(LoadingPanel.get()))
+        bar->Begin(kLoadingSeconds);
     co_await engine::WaitForSecondsRealtime{kLoadingSeconds};
     operation = engine().scenes.LoadSceneAsync(scene);
+    if (LoadingProgress* bar = LoadingProgress::Of(LoadingPanel.get()))
+        bar->Track(operation);
     while (!operation->isDone)
         co_await engine::NextFrame{};
 }

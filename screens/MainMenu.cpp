@@ -5,6 +5,7 @@
 #include "engine/registry/TypeBuilder.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "screens/LoadingProgress.h"
 #include "screens/ScreenCalls.h"
 
 void MainMenu::SceneLoad(const std::string& scene)
@@ -103,8 +104,12 @@ engine::Routine MainMenu::LoadRoutine(std::string scene)
 {
     if (Loading)
         Loading->SetActive(true);
+    if (LoadingProgress* bar = LoadingProgress::Of(Loading.get()))
+        bar->Begin(kLoadingSeconds);
     co_await engine::WaitForSecondsRealtime{kLoadingSeconds};
     operation = engine().scenes.LoadSceneAsync(scene);
+    if (LoadingProgress* bar = LoadingProgress::Of(Loading.get()))
+        bar->Track(operation);
     while (!operation->isDone)
         co_await engine::NextFrame{};
 }

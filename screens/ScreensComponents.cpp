@@ -4,6 +4,7 @@
 #include "screens/EnvironmentSceneLoadManager.h"
 #include "screens/LevelSelection.h"
 #include "screens/Loading.h"
+#include "screens/LoadingProgress.h"
 #include "screens/MainMenu.h"
 #include "screens/Splash.h"
 #include "screens/TouchControlButton.h"
@@ -14,6 +15,7 @@ void ScreensComponents::Register(engine::ComponentRegistry& registry)
     registry.Add<Kest::EnvironmentSceneLoadManager>("Kest::EnvironmentSceneLoadManager");
     registry.Add<LevelSelection>("LevelSelection");
     registry.Add<Loading>("Loading");
+    registry.Add<LoadingProgress>("LoadingProgress");
     registry.Add<MainMenu>("MainMenu");
     registry.Add<Splash>("Splash");
     registry.Add<TouchControlButton>("TouchControlButton");

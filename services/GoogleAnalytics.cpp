@@ -21,7 +21,7 @@ void GoogleAnalytics::Start()
     appName = AddIds::AppName;
     if (engine().preferences().GetInt(SaveKeys::AmazonAds) != 1) {
         propertyID = AddIds::propertyID;
-        appVersion = AddIds::Version;
+        appVersion = std::to_string(AddIds::Bundle);
     }
     TakeDevice();
 }

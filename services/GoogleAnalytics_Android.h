@@ -1,5 +1,8 @@
 #pragma once
-// The analytics logger of the main store's build (switched off in the alternate store's build, preference "AmazonAds" 1); the cross-promotion placements report to it.
+// The analytics logger of the main store's build (switched off in the alternate store's build,
+// preference "AmazonAds" 1); the cross-promotion placements report their shows and clicks to it.
+// The one that becomes the Instance keeps its object through scene loads: the start scene's
+// analytics object holds it for the whole run.
 
 #include "engine/core/Ref.h"
 #include "services/StoreAnalytics.h"

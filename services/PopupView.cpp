@@ -96,7 +96,7 @@ void PopupView::Start()
 void PopupView::Update()
 {
     const engine::Device* device = engine().GetSystem<engine::Device>();
-    if (device && !device->InternetReachable(engine()) && internet) {
+    if (device && !device->InternetReachable() && internet) {
         OnMessagePopUp();
         internet = false;
     }

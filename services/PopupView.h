@@ -2,9 +2,10 @@
 // The rating prompt and the no-connection notice, both native dialogs. From the second time a
 // PopupView starts after installation (preference "CanShowRate" set by the first), it shows the
 // rating dialog 3 s of game time after it starts and reports the screen "RUR". Every frame it asks
-// the device whether the internet is reachable (the device answers from the web layer's last
-// result, never with a request of its own); the first frame without it in a run shows the
-// no-connection message, and no later frame of the run does. Answers are only logged.
+// the device whether the internet is reachable (the device answers from its network state, checked
+// at start and again on a clock of its own, never from how a web request went); the first frame
+// without it in a run shows the no-connection message, and no later frame of the run does, so a
+// run that starts offline shows it on the menu's first frame. Answers are only logged.
 
 #include <string>
 

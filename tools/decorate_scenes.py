@@ -290,7 +290,12 @@ def playground_scenery(terrain, rocks):
 
 # --- the Splash scene --------------------------------------------------------------------------
 
-SPLASH_ADDED = {"Sky", "Sun", "Main Camera", "Backdrop", "Scenery", "Ambience", "Perch"}
+SPLASH_ADDED = {"Sky", "Sun", "Main Camera", "Backdrop", "Scenery", "Ambience", "Perch", "Drift"}
+# The title's slow camera move: from the left of the perched bird, rising, across to its right in
+# SPLASH_DRIFT_SECONDS of game time (the splash shows for 10), always aimed over the valley.
+SPLASH_DRIFT = [[-7.0, 2.1, -9.0], [-3.0, 2.5, -7.5], [1.5, 2.9, -6.5], [5.5, 3.3, -6.0]]
+SPLASH_DRIFT_AIM = [0.0, 6.0, 70.0]
+SPLASH_DRIFT_SECONDS = 11.0
 
 
 def splash_heights(res, size, west):
@@ -362,9 +367,25 @@ def splash():
     scenery = {"name": "Scenery", "comment": "placed by tools/decorate_scenes.py", "children": backdrop}
     ambience = {"name": "Ambience", "comment": "the title's soft music bed",
                 "components": [{"type": "AudioSource", "fields": {"clip": "AmbientSplash", "loop": True, "volume": 0.6}}]}
-    objects += [sky, sun, camera, ground, scenery, ambience, perch]
+    objects += [sky, sun, camera, ground, scenery, ambience, perch, splash_drift()]
     doc["objects"] = objects
     save("Splash", doc)
+
+
+def splash_drift():
+    """A virtual camera carried along a track over the valley at a steady pace; the Main Camera's
+    brain takes it as the live shot. The menu keeps the still view (it does not copy this root)."""
+    length = sum(math.dist(a, b) for a, b in zip(SPLASH_DRIFT, SPLASH_DRIFT[1:]))
+    return {"name": "Drift", "comment": "the title's slow camera drift across the valley",
+            "components": [{"type": "SplineTrack", "fields": {"m_Waypoints": SPLASH_DRIFT}}],
+            "children": [
+                {"name": "Cart", "components": [{"type": "TrackCart", "fields": {
+                    "m_Path": {"ref": "/Drift", "component": "SplineTrack"},
+                    "m_Speed": round(length / SPLASH_DRIFT_SECONDS, 3)}}]},
+                {"name": "Aim", "transform": {"position": SPLASH_DRIFT_AIM, "rotation": [0, 0, 0]}},
+                {"name": "Shot", "components": [{"type": "VirtualCamera", "fields": {
+                    "m_Priority": 10, "m_Follow": {"ref": "/Drift/Cart"}, "m_LookAt": {"ref": "/Drift/Aim"},
+                    "m_FollowOffset": [0, 0, 0], "m_BindingMode": "World", "m_FieldOfView": 55}}]}]}
 
 
 # --- the gameplay levels -----------------------------------------------------------------------
@@ -405,7 +426,7 @@ def environment():
 # bird, with the screens' backgrounds turned to a light tint. MainMenu is written by
 # tools/scenes/gen_menu.py; run this script after it.
 
-MENU_ADDED = SPLASH_ADDED - {"Ambience"}
+MENU_ADDED = SPLASH_ADDED - {"Ambience", "Drift"}
 MENU_TINT = 0.35
 
 

@@ -231,6 +231,94 @@ def ui_click(rate=44100):
     return normalise(add(blip, [v * 0.6 for v in tick]), 0.5)
 
 
+def bell(freq, n, rate, decay=0.5, start=0):
+    """A soft bell: a sine with a quieter fifth-and-octave overtone, struck at `start` samples and
+    fading exponentially over about `decay` seconds."""
+    out = [0.0] * n
+    for i in range(start, n):
+        t = (i - start) / rate
+        env = min(1.0, t / 0.004) * math.exp(-t / decay)
+        out[i] = env * (math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(2 * math.pi * freq * 2.0 * t)
+                        + 0.12 * math.sin(2 * math.pi * freq * 3.0 * t))
+    return out
+
+
+def music_valley(rate=22050):
+    """The calm music bed under a level: a slow pad of open fifths that shifts every 6 s, with a
+    few sparse bell notes above it; quiet and seamless, so it can run for as long as a level does."""
+    seconds, fade = 24.0, 2.0
+    n = int((seconds + fade) * rate)
+    chords = [(130.8, 196.0, 329.6), (110.0, 164.8, 261.6), (146.8, 220.0, 349.2), (98.0, 146.8, 293.7)]
+    pad = [0.0] * n
+    for i in range(n):
+        t = i / rate
+        k = int(t / 6.0)
+        w = (t % 6.0) / 6.0
+        here, there = chords[k % len(chords)], chords[(k + 1) % len(chords)]
+        blend = max(0.0, (w - 0.75) / 0.25)  # the last 1.5 s of each chord slides into the next
+        v = 0.0
+        for a, b in zip(here, there):
+            v += (1 - blend) * math.sin(2 * math.pi * a * t) + blend * math.sin(2 * math.pi * b * t)
+        pad[i] = v * (0.8 + 0.2 * math.sin(2 * math.pi * t / 8.0)) * 0.15
+    notes = [(1.0, 523.3), (4.5, 659.3), (7.0, 587.3), (11.5, 523.3), (14.0, 440.0), (18.5, 392.0), (21.0, 440.0)]
+    chimes = add(*[bell(f, n, rate, 1.2, int(at * rate)) for at, f in notes])
+    return normalise(loop_crossfade(add(pad, [v * 0.22 for v in chimes]), rate, fade), 0.4)
+
+
+def ambient_meadow(rate=22050):
+    """The meadow around a level: a breeze that swells and falls, and now and then a small bird
+    calling far off (two quick rising chirps)."""
+    rng = random.Random(53)
+    seconds, fade = 14.0, 2.0
+    n = int((seconds + fade) * rate)
+    gust = [600 + 350 * math.sin(2 * math.pi * i / rate / 5.1) for i in range(n)]
+    breeze = lowpass(highpass(noise(rng, n), 90, rate), gust, rate)
+    swell = [0.6 + 0.4 * math.sin(2 * math.pi * i / rate / 7.0) ** 2 for i in range(n)]
+    breeze = normalise(mul(breeze, swell), 0.5)
+    calls = [0.0] * n
+    for at in (1.3, 4.8, 6.1, 9.7, 12.4):
+        base = rng.uniform(2600, 3400)
+        for chirp in range(2):
+            start = int((at + chirp * 0.14) * rate)
+            m = int(0.09 * rate)
+            for i in range(m):
+                if start + i < n:
+                    t = i / rate
+                    env = math.sin(math.pi * i / m) ** 2
+                    calls[start + i] += env * math.sin(2 * math.pi * (base + 5000 * t) * t)
+    return normalise(loop_crossfade(add(breeze, [v * 0.12 for v in calls]), rate, fade), 0.45)
+
+
+def dialogue_blip(rate=44100):
+    """The soft blip of a word being typed in the dialogue box."""
+    n = int(0.07 * rate)
+    body = mul(tone(620, n, rate), envelope(n, rate, 0.003, 0.05, 2.5))
+    return normalise(add(body, [v * 0.3 for v in mul(tone(1240, n, rate), envelope(n, rate, 0.002, 0.02, 3.0))]), 0.35)
+
+
+def step_chime(rate=44100):
+    """A mission step done (a stick delivered, a ring passed, a crow struck): two bright notes, up a
+    fifth."""
+    n = int(0.9 * rate)
+    return normalise(add(bell(880.0, n, rate, 0.25), bell(1318.5, n, rate, 0.35, int(0.09 * rate))), 0.6)
+
+
+def sting_complete(rate=44100):
+    """The complete panel: a major arpeggio rising to a held chord."""
+    n = int(2.0 * rate)
+    notes = [(0.0, 523.3), (0.12, 659.3), (0.24, 784.0), (0.36, 1046.5)]
+    tones = [bell(f, n, rate, 0.7, int(at * rate)) for at, f in notes]
+    held = [bell(f, n, rate, 0.9, int(0.5 * rate)) for f in (523.3, 659.3, 784.0)]
+    return normalise(add(*(tones + [[v * 0.5 for v in h] for h in held])), 0.7)
+
+
+def sting_failed(rate=44100):
+    """The failed panel: three falling notes ending low and soft."""
+    n = int(1.8 * rate)
+    notes = [(0.0, 587.3, 0.35), (0.22, 523.3, 0.35), (0.44, 415.3, 0.9)]
+    return normalise(add(*[bell(f, n, rate, d, int(at * rate)) for at, f, d in notes]), 0.6)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for i in (1, 2, 3):
@@ -244,6 +332,12 @@ def main():
     write_wav("AmbientSplash", ambient_splash(), 22050)
     write_wav("UIClick", ui_click(), 44100)
     write_wav("Music_Hills", music_hills(), 22050)
+    write_wav("Music_Valley", music_valley(), 22050)
+    write_wav("AmbientMeadow", ambient_meadow(), 22050)
+    write_wav("DialogueBlip", dialogue_blip(), 44100)
+    write_wav("StepChime", step_chime(), 44100)
+    write_wav("StingComplete", sting_complete(), 44100)
+    write_wav("StingFailed", sting_failed(), 44100)
     return 0
 
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -120,6 +121,11 @@ void AdOverlay::Build()
     button.onClick.AddListener([this] { network_.CloseFullScreen(); });
     close_ = Ref<Button>(&button);
     closeLabel_ = Ref<Text>(&Label(Widget("Label", close), 24.0f, ""));
+    // A keyboard or gamepad player closes it too: the focus sits on the close control, and Enter
+    // or A (once it is offered), or Esc or B, presses it.
+    auto& scope = full.AddComponent<FocusScope>();
+    scope.firstSelected = close_;
+    scope.backButton = close_;
     full.SetActive(false);
     fullScreen_ = Ref<GameObject>(&full);
     banner.SetActive(false);

@@ -45,6 +45,9 @@ bool AudioMixer::Open(Debug& debug)
     }
     running_ = true;
     SDL_PauseAudioDevice(device_, 0);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    debug.Log(std::string("Audio: sound device open (") + (driver ? driver : "unknown") + " driver, " +
+              std::to_string(have.freq) + " Hz)");
     return true;
 }
 
@@ -89,7 +92,10 @@ void AudioMixer::Update(Engine& engine)
         listener.right = brain->transform().right();
     }
 
-    // Everything that may read a file happens before the voices are locked.
+    // Everything that may read a file happens before the voices are locked. The sources are this
+    // frame's: FindObjectsOfType appends, and a pointer kept from an earlier frame may name a
+    // source that went with its object or its scene since.
+    sources_.clear();
     engine.FindObjectsOfType(sources_);
     sourceClips_.clear();
     starts_.clear();
@@ -100,6 +106,8 @@ void AudioMixer::Update(Engine& engine)
 
     Lock();
     master_ = engine.audio.volume;
+    musicVolume_ = engine.audio.musicVolume;
+    effectsVolume_ = engine.audio.effectsVolume;
     paused_ = engine.audio.pause;
     ReadBack();
     for (std::size_t i = 0; i < sources_.size(); ++i) {
@@ -126,6 +134,9 @@ void AudioMixer::Update(Engine& engine)
     for (const Start& start : starts_)
         StartOneShot(start, listener);
     Unlock();
+    // Nothing of this frame's search outlives it: only the slots' Refs carry over.
+    sources_.clear();
+    starts_.clear();
 }
 
 void AudioMixer::Render(float* out, int frames)
@@ -279,7 +290,8 @@ void AudioMixer::StartOneShot(const Start& start, const Listener& listener)
 
 void AudioMixer::SetVoice(MixVoice& voice, const AudioSource& source, float volumeScale, const Listener& listener)
 {
-    const float volume = source.mute ? 0.0f : std::clamp(source.volume * volumeScale, 0.0f, 1.0f);
+    const float group = std::clamp(source.group == AudioGroup::Music ? musicVolume_ : effectsVolume_, 0.0f, 1.0f);
+    const float volume = source.mute ? 0.0f : std::clamp(source.volume * volumeScale, 0.0f, 1.0f) * group;
     AudioMix::Gains(volume, source.spatialBlend, source.transform().position(), source.minDistance,
                     source.maxDistance, listener, voice.left, voice.right);
     const float pitch = std::clamp(source.pitch, 0.0f, kMaxPitch);

@@ -8,7 +8,8 @@
 // Clips are content/sounds/<name>.wav, decoded whole when first needed; the first Update decodes
 // every file of the folder. A missing or malformed file writes one error line naming the file and
 // what is wrong, and plays silence. The listener is the rendering camera (the object with the
-// CameraBrain); Engine::audio gives the master volume and the global pause.
+// CameraBrain); Engine::audio gives the master volume, the volume of each source group and
+// the global pause.
 //
 // Without a device (Open failed, or OpenManual), Update does the same work and nothing plays
 // unless the owner calls Render itself, as tests do.
@@ -35,8 +36,9 @@ public:
     static constexpr int kSampleRate = 48000;  // output frames per second
     static constexpr int kMaxVoices = 48;       // sounds heard at once; later one-shots are dropped
 
-    // Opens the default audio device and starts it; false (one error line, the game runs silent)
-    // when there is none.
+    // Opens the default audio device and starts it (one line naming SDL's driver); false (one error
+    // line, the game runs silent) when there is none. SDL_AUDIODRIVER picks the driver: tests and CI
+    // use "dummy", which plays to nowhere at the device's pace.
     bool Open(Debug& debug);
     // Runs without a device: the caller mixes with Render.
     void OpenManual();
@@ -91,8 +93,12 @@ private:
     std::array<Slot, kMaxVoices> slots_;
     std::array<MixVoice, kMaxVoices> voices_;  // shared with the callback under the device lock
     float master_ = 1.0f;                      // shared with the callback
+    float musicVolume_ = 1.0f;                 // Engine::audio's group volumes of this Update
+    float effectsVolume_ = 1.0f;
     bool paused_ = false;                      // shared with the callback
-    std::vector<AudioSource*> sources_;        // this Update's sources; capacity kept
+    // This Update's sources and one-shots, emptied at its end (capacity kept): a voice remembers
+    // its source only through its slot's Ref, which reads null once the source is gone.
+    std::vector<AudioSource*> sources_;
     std::vector<const AudioClip*> sourceClips_;
     std::vector<Start> starts_;
     std::array<AudioSource::OneShot, AudioSource::kMaxPendingOneShots> taken_;

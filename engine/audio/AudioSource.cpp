@@ -60,6 +60,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& type)
         .field("maxDistance", &AudioSource::maxDistance)
         .field("mute", &AudioSource::mute)
         .field("loop", &AudioSource::loop)
+        .field("group", &AudioSource::group)
         .field("playOnAwake", &AudioSource::playOnAwake);
     type.operation("Play", &AudioSource::Play)
         .operation("Stop", &AudioSource::Stop)

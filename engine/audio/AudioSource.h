@@ -5,7 +5,10 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
+#include "engine/audio/AudioSettings.h"
+#include "engine/registry/FieldCodec.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -29,6 +32,7 @@ public:
     float minDistance = 1.0f;    // metres: a 3D sound is at full volume within this distance
     float maxDistance = 500.0f;  // metres: and silent beyond this one; it fades as minDistance / distance
     float time = 0.0f;       // playback position of `clip`, seconds; the front-end advances it
+    AudioGroup group = AudioGroup::Effects;  // the group volume of Engine::audio that scales it
     bool mute = false;
     bool loop = false;
     bool playOnAwake = true;
@@ -57,6 +61,14 @@ private:
     int pendingOneShots_ = 0;   // not yet taken, at most kMaxPendingOneShots
     long oneShotsStarted_ = 0;
     bool playing_ = false;
+};
+
+template <>
+struct EnumNames<AudioGroup> {
+    static constexpr std::pair<const char*, AudioGroup> values[] = {
+        {"Effects", AudioGroup::Effects},
+        {"Music", AudioGroup::Music},
+    };
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -11,21 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/device/SystemNetworkState.h"
 #include "engine/log/Debug.h"
-#include "engine/net/WebRequests.h"
 
 namespace engine {
 
 std::string Device::ClientId(std::string_view package) const
 {
     return HashClientId(machineId_, package);
-}
-
-bool Device::InternetReachable(const Engine& engine) const
-{
-    const auto* web = engine.GetSystem<WebRequests>();
-    return !web || web->lastReachability() != WebRequests::Reachability::NotReachable;
 }
 
 bool Device::IsAppInstalled(std::string_view package) const
@@ -58,9 +52,24 @@ void Device::LoadInstalledApps(const std::string& path, Debug& debug)
     installedApps = std::move(apps);
 }
 
-Device::Device() : machineId_(ReadMachineId({"/etc/machine-id", "/var/lib/dbus/machine-id"})) {}
+Device::Device()
+    : machineId_(ReadMachineId({"/etc/machine-id", "/var/lib/dbus/machine-id"})), network_(NetworkFromEnvironment())
+{
+}
 
-Device::Device(std::string machineId) : machineId_(std::move(machineId)) {}
+std::unique_ptr<NetworkState> Device::NetworkFromEnvironment()
+{
+    const char* given = std::getenv(kNetworkVariable);
+    const std::string_view value = given ? given : "";
+    if (value == "online" || value == "offline")
+        return std::make_unique<FixedNetworkState>(value == "online");
+    return std::make_unique<SystemNetworkState>();
+}
+
+Device::Device(std::string machineId)
+    : machineId_(std::move(machineId)), network_(std::make_unique<FixedNetworkState>(true))
+{
+}
 
 std::string Device::HashClientId(std::string_view machineId, std::string_view package)
 {

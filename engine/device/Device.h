@@ -1,6 +1,6 @@
 #pragma once
 // What the game may know about the device it runs on: an app-specific client id, the screen size
-// and whether the internet was reachable. An EngineSystem, so every Engine has one once GameSetup
+// and whether the internet is reachable. An EngineSystem, so every Engine has one once GameSetup
 // adds it.
 //
 // The client id is a SHA-256 of the machine id (/etc/machine-id, or D-Bus's copy) and the game's
@@ -11,18 +11,23 @@
 // Installed apps: the packages of other apps on this device, for the cross-promotion's "already
 // installed" check. On the desktop they are the "InstalledApps" list of settings.json (texts);
 // tests set the list directly.
+//
+// Reachability comes from the device's network state (NetworkState): on the desktop its routes
+// and NetworkManager, checked when the Device is made and again on a clock of its own thread,
+// never from how a web request went; tests get a fixed answer they can change.
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/device/NetworkState.h"
 
 namespace engine {
 
 class Debug;
-class Engine;
 
 class Device : public EngineSystem {
 public:
@@ -34,18 +39,25 @@ public:
 
     // The client id of the game `package` on this machine, 36 characters (8-4-4-4-12 hex digits).
     std::string ClientId(std::string_view package) const;
-    // False when the last finished web request got no answer from the network; true otherwise
-    // (an answer came, or nothing has been asked yet). Never makes a request of its own.
-    bool InternetReachable(const Engine& engine) const;
+    // False while the device's network state says the internet cannot be reached. Reads what the
+    // last check found; cheap enough for every frame.
+    bool InternetReachable() const { return network_->Reachable(); }
+    NetworkState& network() { return *network_; }
+    void SetNetworkState(std::unique_ptr<NetworkState> network) { network_ = std::move(network); }
     // Whether an app with exactly this package name is installed (and could be launched).
     bool IsAppInstalled(std::string_view package) const;
     // Takes installedApps from the "InstalledApps" array of the JSON object in `path`. A missing file
     // or key changes nothing; a bad file or list changes nothing and logs one error line naming it.
     void LoadInstalledApps(const std::string& path, Debug& debug);
 
-    // Reads the machine id from the system's files; an empty id when neither can be read.
+    // QUILLMOSS_NETWORK=online or offline fixes the network state for the run instead of reading
+    // the system's (a test machine's network says nothing about the game's).
+    static constexpr const char* kNetworkVariable = "QUILLMOSS_NETWORK";
+
+    // Reads the machine id from the system's files (an empty id when neither can be read) and
+    // watches the system's network state, unless kNetworkVariable fixes it.
     Device();
-    // A fixed machine id (tests).
+    // A fixed machine id and a FixedNetworkState that says reachable (tests).
     explicit Device(std::string machineId);
 
     // The client id for `machineId` and `package`: the hash, never the id itself.
@@ -54,7 +66,10 @@ public:
     static std::string ReadMachineId(std::initializer_list<const char*> paths);
 
 private:
+    static std::unique_ptr<NetworkState> NetworkFromEnvironment();
+
     std::string machineId_;
+    std::unique_ptr<NetworkState> network_;
 };
 
 }  // namespace engine

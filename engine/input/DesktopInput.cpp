@@ -62,6 +62,19 @@ bool DesktopInput::GetMouseButtonDown(int button) const
     return button >= 0 && button < kMouseButtons && mouseButtons_[button].down;
 }
 
+bool DesktopInput::AnyDown() const
+{
+    for (const auto& [name, key] : keys_) {
+        if (key.down)
+            return true;
+    }
+    for (const Switch& button : mouseButtons_) {
+        if (button.down)
+            return true;
+    }
+    return false;
+}
+
 float DesktopInput::GetAxis(std::string_view axis) const
 {
     if (axis == "Horizontal")

@@ -42,6 +42,8 @@ public:
     bool GetKeyDown(std::string_view key) const;  // went down since the last frame
     bool GetMouseButton(int button) const;
     bool GetMouseButtonDown(int button) const;
+    // Any key or mouse button went down since the last frame ("press any key").
+    bool AnyDown() const;
     Vector2 mouseDelta() const { return mouseDelta_; }  // pixels moved since the last frame
     // Movement axes from the keys: "Horizontal" = d/right - a/left, "Vertical" = w/up - s/down;
     // -1, 0 or 1, not smoothed. Any other name reads 0.

@@ -1,5 +1,7 @@
 #include "engine/input/TouchControls.h"
 
+#include <initializer_list>
+
 #include "engine/math/Mathf.h"
 
 namespace engine {
@@ -81,6 +83,17 @@ bool TouchControls::GetKeyDown(std::string_view name) const
 {
     const Switch* key = FindSwitch(keys_, name);
     return key && key->down;
+}
+
+bool TouchControls::AnyDown() const
+{
+    for (const auto* map : {&buttons_, &keys_}) {
+        for (const auto& [name, control] : *map) {
+            if (control.down)
+                return true;
+        }
+    }
+    return false;
 }
 
 void TouchControls::Latch(float unscaledDeltaTime)

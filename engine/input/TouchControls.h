@@ -29,6 +29,8 @@ public:
     bool GetButtonDown(std::string_view name) const;
     bool GetKey(std::string_view name) const;
     bool GetKeyDown(std::string_view name) const;
+    // Any button or key went down this frame (a gamepad button or a script's press or key line).
+    bool AnyDown() const;
 
     // Start of a frame: the frame's axes and the buttons and keys that went down since the last one.
     void Latch(float unscaledDeltaTime);

@@ -10,6 +10,7 @@ namespace engine {
 struct CurlWebClient::Transfer {
     std::shared_ptr<WebRequest> request;
     CURL* easy = nullptr;
+    curl_slist* headers = nullptr;  // the conditional request's validators, freed with the transfer
     bool overCap = false;
     char errorText[CURL_ERROR_SIZE] = {};
 };
@@ -36,6 +37,26 @@ bool IsNetworkFailure(CURLcode code)
     }
 }
 
+// The value of the answer's header `name` (of the last response, after redirects); empty when absent.
+std::string Header(CURL* easy, const char* name)
+{
+    curl_header* header = nullptr;
+    if (curl_easy_header(easy, name, 0, CURLH_HEADER, -1, &header) != CURLHE_OK || !header)
+        return {};
+    return header->value;
+}
+
+// The If-None-Match and If-Modified-Since lines of a conditional request; null when it is not one.
+curl_slist* ConditionalHeaders(const WebRequestOptions& options)
+{
+    curl_slist* headers = nullptr;
+    if (!options.ifNoneMatch.empty())
+        headers = curl_slist_append(headers, ("If-None-Match: " + options.ifNoneMatch).c_str());
+    if (!options.ifModifiedSince.empty())
+        headers = curl_slist_append(headers, ("If-Modified-Since: " + options.ifModifiedSince).c_str());
+    return headers;
+}
+
 }  // namespace
 
 void CurlWebClient::Start(const std::shared_ptr<WebRequest>& request)
@@ -43,6 +64,12 @@ void CurlWebClient::Start(const std::shared_ptr<WebRequest>& request)
     if (!IsFetchable(request->url)) {
         request->Fail(WebRequest::Failure::Refused,
                       "refused \"" + request->url + "\": only http and https addresses are fetched");
+        return;
+    }
+    const WebRequestOptions& options = request->options;
+    if (!WebRequest::IsSendableValidator(options.ifNoneMatch) || !WebRequest::IsSendableValidator(options.ifModifiedSince)) {
+        request->Fail(WebRequest::Failure::Refused,
+                      "refused \"" + request->url + "\": a validator to send back holds a control character");
         return;
     }
     auto transfer = std::make_unique<Transfer>();
@@ -55,7 +82,6 @@ void CurlWebClient::Start(const std::shared_ptr<WebRequest>& request)
         return;
     }
     CURL* easy = transfer->easy;
-    const WebRequestOptions& options = request->options;
     curl_easy_setopt(easy, CURLOPT_URL, request->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -69,8 +95,12 @@ void CurlWebClient::Start(const std::shared_ptr<WebRequest>& request)
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    transfer->headers = ConditionalHeaders(options);
+    if (transfer->headers)
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     if (curl_multi_add_handle(Multi(multi_), easy) != CURLM_OK) {
         curl_easy_cleanup(easy);
+        curl_slist_free_all(transfer->headers);
         request->Fail(WebRequest::Failure::Network, "the web layer could not start a request");
         return;
     }
@@ -109,13 +139,18 @@ void CurlWebClient::Finish(void* handle, int result)
         const std::string detail = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
         request.Fail(IsNetworkFailure(code) ? WebRequest::Failure::Network : WebRequest::Failure::Answer, detail,
                      status);
+    } else if (status == 304 && request.options.conditional()) {
+        request.Succeed(status);  // the copy the asker holds is still current
     } else if (status < 200 || status >= 300) {
         request.Fail(WebRequest::Failure::Answer, "the server answered HTTP " + std::to_string(status), status);
     } else {
         request.Succeed(status);
     }
+    if (request.succeeded())
+        request.SetValidators(Header(easy, "ETag"), Header(easy, "Last-Modified"));
     curl_multi_remove_handle(Multi(multi_), easy);
     curl_easy_cleanup(easy);
+    curl_slist_free_all(transfer.headers);
     transfers_.erase(found);
 }
 
@@ -140,6 +175,7 @@ CurlWebClient::~CurlWebClient()
     for (auto& transfer : transfers_) {
         curl_multi_remove_handle(Multi(multi_), transfer->easy);
         curl_easy_cleanup(transfer->easy);
+        curl_slist_free_all(transfer->headers);
         transfer->request->Fail(WebRequest::Failure::Network, "cancelled");
     }
     transfers_.clear();

@@ -18,6 +18,24 @@ void WebRequest::Succeed(long status)
     status_ = status;
 }
 
+void WebRequest::SetValidators(std::string etag, std::string lastModified)
+{
+    etag_ = IsSendableValidator(etag) ? std::move(etag) : std::string();
+    lastModified_ = IsSendableValidator(lastModified) ? std::move(lastModified) : std::string();
+}
+
+bool WebRequest::IsSendableValidator(std::string_view value)
+{
+    if (value.size() > 256)
+        return false;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return false;
+    }
+    return true;
+}
+
 void WebRequest::Fail(Failure failure, std::string error, long status)
 {
     state_ = State::Failed;

@@ -2,8 +2,9 @@
 // The engine's web requests: an EngineSystem that owns the active WebClient (libcurl unless a
 // test installs another) and polls it once per frame on the main thread, after Update, so a
 // routine waiting for a request resumes in the frame the request finished. It also keeps what
-// the last finished request says about the network, which the device's reachability reads
-// (no request is ever made just to find that out).
+// the last finished request says about the network: one server's answer (or none) tells how that
+// request went, not whether the device is online, so the device's reachability never reads it
+// (engine/device/NetworkState).
 //
 //     auto request = engine.GetSystem<engine::WebRequests>()->Get(url);
 //     co_await engine::WaitForRequest(request);

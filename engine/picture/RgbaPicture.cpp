@@ -108,6 +108,12 @@ RgbaPicture RgbaPicture::Load(const std::string& path, std::string& error, int m
     return Decode(content, error, maxSide);
 }
 
+bool RgbaPicture::ReadSize(const std::string& path, int& width, int& height)
+{
+    int channels = 0;
+    return stbi_info(path.c_str(), &width, &height, &channels) != 0;
+}
+
 RgbaPicture RgbaPicture::FromPixels(int width, int height, std::vector<std::uint8_t> rgba)
 {
     RgbaPicture picture;

@@ -28,6 +28,9 @@ public:
                               int maxSide = kDefaultMaxSide);
     // Reads and decodes the file at `path`; a missing, unreadable or oversized file is an error too.
     static RgbaPicture Load(const std::string& path, std::string& error, int maxSide = kDefaultMaxSide);
+    // The size the header of the picture file at `path` states, without decoding it; false when the
+    // file cannot be read or is no PNG or JPEG picture.
+    static bool ReadSize(const std::string& path, int& width, int& height);
     // A picture from RGBA rows, top row first; empty when the sizes do not match.
     static RgbaPicture FromPixels(int width, int height, std::vector<std::uint8_t> rgba);
 

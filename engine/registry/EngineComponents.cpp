@@ -20,11 +20,13 @@
 #include "engine/timeline/SignalReceiver.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonShortcut.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/FocusScope.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -36,6 +38,8 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<AudioSource>("AudioSource");
     registry.Add<Animator>("Animator");
     registry.Add<Button>("Button");
+    registry.Add<ButtonShortcut>("ButtonShortcut");
+    registry.Add<FocusScope>("FocusScope");
     registry.Add<DebugLogger>("DebugLogger");
     registry.Add<Canvas>("Canvas");
     registry.Add<CanvasGroup>("CanvasGroup");

@@ -26,7 +26,7 @@ ImFont* DialogPainterFont()
 
 }  // namespace
 
-std::string DialogPainter::Draw(const Engine& engine, Vector2 screenSize)
+std::string DialogPainter::Draw(const Engine& engine, Vector2 screenSize, int focused)
 {
     const auto* dialogs = engine.GetSystem<ModalDialogs>();
     const ModalDialogs::Dialog* dialog = dialogs ? dialogs->current() : nullptr;
@@ -77,16 +77,22 @@ std::string DialogPainter::Draw(const Engine& engine, Vector2 screenSize)
         }
         ImGui::SetCursorPosX(std::max(padding, width - padding - row + style.ItemSpacing.x));
         ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 255, 255, 255));
-        bool first = true;
+        int index = 0;
         for (const std::string& label : dialog->buttons) {
             if (label.empty())
                 continue;
-            if (!first)
+            if (index > 0)
                 ImGui::SameLine();
-            first = false;
             const float w = ImGui::CalcTextSize(label.c_str()).x + style.FramePadding.x * 2.0f + 24.0f;
             if (ImGui::Button(label.c_str(), ImVec2(w, buttonHeight)))
                 pressed = label;
+            if (index++ == focused) {
+                // The keyboard's and the gamepad's focus: a ring around the button.
+                const ImVec2 min = ImGui::GetItemRectMin();
+                const ImVec2 max = ImGui::GetItemRectMax();
+                ImGui::GetWindowDrawList()->AddRect(ImVec2(min.x - 4.0f, min.y - 4.0f), ImVec2(max.x + 4.0f, max.y + 4.0f),
+                                                    IM_COL32(240, 190, 40, 255), 10.0f, 0, 3.0f);
+            }
         }
         ImGui::PopStyleColor();
         ImGui::SetWindowFontScale(1.0f);

@@ -15,9 +15,10 @@ class Engine;
 
 class DialogPainter {
 public:
-    // Draws the current dialog, if any, for a window of `screenSize` pixels; returns the label of
-    // the button clicked in this draw, empty when none was.
-    static std::string Draw(const Engine& engine, Vector2 screenSize);
+    // Draws the current dialog, if any, for a window of `screenSize` pixels, with a ring around
+    // offered button `focused` (counting the offered ones; -1: none); returns the label of the
+    // button clicked in this draw, empty when none was.
+    static std::string Draw(const Engine& engine, Vector2 screenSize, int focused = -1);
 
 private:
     static constexpr float kTextPixels = 24.0f;  // the message's size on screen

@@ -26,9 +26,9 @@ namespace {
 
 constexpr float kWidgetFontPixels = 40.0f;    // rasterised size of the widget fonts; drawn scaled
 constexpr float kInspectorFontPixels = 16.0f;
-constexpr float kVisibleAlpha = 0.002f;       // below this a widget neither draws nor catches clicks
 const Vector3 kButtonColour{0.91f, 0.55f, 0.18f};  // a warm amber when the button has no Image
 const Vector3 kDisabledColour{0.55f, 0.55f, 0.55f};
+const Vector3 kFocusColour{0.95f, 0.76f, 0.16f};  // the keyboard's and gamepad's focus ring
 const Vector3 kTrackColour{0.12f, 0.13f, 0.16f};
 const Vector3 kSliderFillColour{0.36f, 0.74f, 0.42f};
 
@@ -147,7 +147,7 @@ bool WidgetPainter::LoadFonts(Debug& debug, const std::string& regularFile, cons
 
 void WidgetPainter::Draw(Engine& engine, Vector2 screenSize)
 {
-    SortedCanvases(engine, canvases_);
+    WidgetHitTest::SortedCanvases(engine, canvases_);
     DrawSorted(screenSize);
 }
 
@@ -155,7 +155,7 @@ void WidgetPainter::Draw(Engine& engine, Vector2 screenSize, const std::vector<C
 {
     (void)engine;
     canvases_.assign(canvases.begin(), canvases.end());
-    SortByOrder(canvases_);
+    WidgetHitTest::SortByOrder(canvases_);
     DrawSorted(screenSize);
 }
 
@@ -164,7 +164,7 @@ void WidgetPainter::DrawSorted(Vector2 screenSize)
     const ImGuiIO& io = ImGui::GetIO();
     list_ = ImGui::GetBackgroundDrawList();
     const Vector2 mouse(io.MousePos.x, io.MousePos.y);
-    hovered_ = ImGui::IsMousePosValid() ? HitIn(canvases_, mouse, screenSize).button : nullptr;
+    hovered_ = ImGui::IsMousePosValid() ? WidgetHitTest::In(canvases_, mouse, screenSize).button : nullptr;
     mouseHeld_ = io.MouseDown[0];
     for (const Canvas* canvas : canvases_)
         DrawTree(canvas->gameObject(), *canvas, Group{}, screenSize);
@@ -172,95 +172,7 @@ void WidgetPainter::DrawSorted(Vector2 screenSize)
     list_ = nullptr;
 }
 
-WidgetPainter::Hit WidgetPainter::HitTest(const Engine& engine, Vector2 point, Vector2 screenSize)
-{
-    // Once per click: a list of its own is fine here.
-    std::vector<Canvas*> canvases;
-    SortedCanvases(engine, canvases);
-    return HitIn(canvases, point, screenSize);
-}
-
-bool WidgetPainter::Click(Engine& engine, Vector2 point, Vector2 screenSize)
-{
-    const Hit hit = HitTest(engine, point, screenSize);
-    if (hit.button)
-        hit.button->Press();
-    return hit.widget != nullptr;
-}
-
 // --- helpers ---
-
-WidgetPainter::Hit WidgetPainter::HitIn(const std::vector<Canvas*>& canvases, Vector2 point, Vector2 screenSize)
-{
-    Hit hit;
-    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if (HitTree((*it)->gameObject(), **it, Group{}, point, screenSize, hit))
-            return hit;
-    }
-    return hit;
-}
-
-void WidgetPainter::SortedCanvases(const Engine& engine, std::vector<Canvas*>& out)
-{
-    out.clear();
-    engine.FindObjectsOfType(out);
-    out.erase(std::remove_if(out.begin(), out.end(), [](const Canvas* c) { return !c->enabled(); }), out.end());
-    SortByOrder(out);
-}
-
-void WidgetPainter::SortByOrder(std::vector<Canvas*>& canvases)
-{
-    // Insertion sort: stable (scene order among equals) and without the buffer std::stable_sort takes.
-    for (std::size_t i = 1; i < canvases.size(); ++i) {
-        Canvas* canvas = canvases[i];
-        std::size_t j = i;
-        for (; j > 0 && canvases[j - 1]->sortingOrder > canvas->sortingOrder; --j)
-            canvases[j] = canvases[j - 1];
-        canvases[j] = canvas;
-    }
-}
-
-WidgetPainter::Group WidgetPainter::Enter(const GameObject& object, Group group)
-{
-    if (const auto* g = object.GetComponent<CanvasGroup>(); g && g->enabled()) {
-        group.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-        group.interactable = group.interactable && g->interactable;
-        group.blocksRaycasts = group.blocksRaycasts && g->blocksRaycasts;
-    }
-    return group;
-}
-
-bool WidgetPainter::CatchesClicks(const GameObject& object)
-{
-    auto enabled = [](const auto* c) { return c && c->enabled(); };
-    return enabled(object.GetComponent<Button>()) || enabled(object.GetComponent<Image>()) ||
-           enabled(object.GetComponent<Slider>());
-}
-
-bool WidgetPainter::HitTree(GameObject& object, const Canvas& canvas, Group group, Vector2 point,
-                            Vector2 screenSize, Hit& hit)
-{
-    if (!object.activeInHierarchy())
-        return false;
-    if (&object != &canvas.gameObject() && object.GetComponent<Canvas>())
-        return false;  // a nested canvas is tested on its own
-    group = Enter(object, group);
-    if (group.alpha < kVisibleAlpha || !group.blocksRaycasts)
-        return false;
-    // Children draw over their parent: they are tested first, the last drawn first.
-    for (int i = object.childCount() - 1; i >= 0; --i) {
-        if (HitTree(object.GetChild(i), canvas, group, point, screenSize, hit))
-            return true;
-    }
-    if (&object == &canvas.gameObject() || !CatchesClicks(object))
-        return false;
-    if (!RectTransform::ScreenRect(object, screenSize).Contains(point))
-        return false;
-    hit.widget = &object;
-    Button* button = object.GetComponent<Button>();
-    hit.button = button && button->enabled() ? button : nullptr;
-    return true;
-}
 
 void WidgetPainter::DrawTree(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize)
 {
@@ -268,8 +180,8 @@ void WidgetPainter::DrawTree(const GameObject& object, const Canvas& canvas, Gro
         return;
     if (&object != &canvas.gameObject() && object.GetComponent<Canvas>())
         return;
-    group = Enter(object, group);
-    if (group.alpha < kVisibleAlpha)
+    group = WidgetHitTest::Enter(object, group);
+    if (group.alpha < WidgetHitTest::kVisibleAlpha)
         return;
     if (&object != &canvas.gameObject())
         DrawWidgets(object, group, RectTransform::ScreenRect(object, screenSize), canvas.ScaleFor(screenSize));
@@ -338,6 +250,11 @@ void WidgetPainter::DrawButton(const GameObject& object, const Button& button, G
     list_->AddRectFilled(min, ImVec2(max.x, min.y + (max.y - min.y) * 0.5f),
                          Colour(Vector3(1.0f), 0.16f * alpha), rounding, ImDrawFlags_RoundCornersTop);
     list_->AddRect(min, max, Colour(Shade(fill, 0.6f), alpha), rounding, 0, std::max(1.0f, 1.5f * scale));
+    if (&button == focus_) {
+        const float gap = std::max(2.0f, 4.0f * scale);
+        list_->AddRect(ImVec2(rect.min.x - gap, rect.min.y - gap), ImVec2(rect.max.x + gap, rect.max.y + gap),
+                       Colour(kFocusColour, group.alpha), rounding + gap, 0, std::max(2.0f, 3.5f * scale));
+    }
 }
 
 void WidgetPainter::DrawPicture(const Image& image, Group group, const Rect& rect)

@@ -1,6 +1,5 @@
 #pragma once
-// Draws the engine's widgets (engine/ui) through Dear ImGui, and finds what a click on the window
-// lands on. Every active Canvas of the loaded scenes (the persistent one included) draws in
+// Draws the engine's widgets (engine/ui) through Dear ImGui. Every active Canvas of the loaded scenes (the persistent one included) draws in
 // sortingOrder, then scene order, onto ImGui's background draw list, so ImGui windows (the
 // inspector) stay on top and only they make ImGui want the mouse. Below a canvas each object draws
 // after its parent and before its children, each at RectTransform::ScreenRect:
@@ -13,7 +12,8 @@
 //           label is in <b>) at fontSize x the
 //           canvas scale, wrapped to its rectangle and placed by its alignment.
 // CanvasGroup alpha multiplies down the hierarchy; interactable=false greys buttons below and
-// stops their presses; blocksRaycasts=false lets clicks through to what lies below.
+// stops their presses; blocksRaycasts=false lets clicks through to what lies below. What a click
+// lands on is engine/ui/WidgetHitTest's, the same test that lights the button under the mouse.
 //
 // Coordinates are window pixels, x right, y down; `screenSize` is the window's size in them.
 
@@ -23,6 +23,7 @@
 #include "engine/math/MathTypes.h"
 #include "engine/render/PictureTextures.h"
 #include "engine/ui/Rect.h"
+#include "engine/ui/WidgetHitTest.h"
 
 struct ImDrawList;
 struct ImFont;
@@ -41,13 +42,6 @@ public:
     static constexpr const char* kRegularFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-    // What a click at a point lands on: the topmost widget that catches clicks (a button, image or
-    // slider that is visible and whose groups block raycasts), and the button it is, if any.
-    struct Hit {
-        GameObject* widget = nullptr;
-        Button* button = nullptr;
-    };
-
     // After ImGui::CreateContext, before the GL backend builds its font texture: adds the widget
     // fonts and the inspector's font to ImGui's atlas. A missing, truncated or malformed file logs
     // one error line naming it and ImGui's built-in font stands in; false then.
@@ -60,31 +54,15 @@ public:
     // renderer's scene walk found them this frame (Renderer::canvases), so that no second search
     // of the scenes is made.
     void Draw(Engine& engine, Vector2 screenSize, const std::vector<Canvas*>& canvases);
+    // The button the keyboard's and gamepad's focus is on (a ring around it), or null. Compared only.
+    void SetFocus(const Button* button) { focus_ = button; }
     // Deletes the pictures' textures; before the GL context goes.
     void ReleasePictures() { pictures_.Release(); }
 
-    // The topmost widget under `point`; nothing when the click falls through to the world.
-    static Hit HitTest(const Engine& engine, Vector2 point, Vector2 screenSize);
-    // Presses the topmost button under `point` exactly as the headless script's click does. True
-    // when a widget took the click (pressed or not), false when it falls through to the world.
-    static bool Click(Engine& engine, Vector2 point, Vector2 screenSize);
-
 private:
-    // What the CanvasGroups from the canvas down to an object make of it.
-    struct Group {
-        float alpha = 1.0f;
-        bool interactable = true;
-        bool blocksRaycasts = true;
-    };
+    using Group = WidgetHitTest::Group;
 
-    static void SortedCanvases(const Engine& engine, std::vector<Canvas*>& out);
-    static void SortByOrder(std::vector<Canvas*>& canvases);
     void DrawSorted(Vector2 screenSize);
-    static Hit HitIn(const std::vector<Canvas*>& canvases, Vector2 point, Vector2 screenSize);
-    static Group Enter(const GameObject& object, Group group);
-    static bool CatchesClicks(const GameObject& object);
-    static bool HitTree(GameObject& object, const Canvas& canvas, Group group, Vector2 point, Vector2 screenSize,
-                        Hit& hit);
 
     void DrawTree(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize);
     void DrawWidgets(const GameObject& object, Group group, const Rect& rect, float scale);
@@ -97,6 +75,7 @@ private:
     ImFont* bold_ = nullptr;
     ImDrawList* list_ = nullptr;  // this Draw's background list
     const Button* hovered_ = nullptr;  // the button under the mouse this Draw, compared only
+    const Button* focus_ = nullptr;
     bool mouseHeld_ = false;
     PictureTextures pictures_;
     // Kept between frames so that a steady frame allocates nothing.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "ads/Utils.h"
 #include "core/AddIds.h"
 #include "engine/device/Device.h"
+#include "engine/net/SharedDownloads.h"
 #include "engine/net/WebRequests.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/RecordingLinkOpener.h"
@@ -156,6 +158,7 @@ struct PlacementTest : ::testing::Test {
     engine::RecordingLinkOpener* links = nullptr;
     std::mutex mutex;
     std::map<std::string, std::string> files;  // path -> body served; others answer 404
+    std::vector<std::string> conditional;      // paths asked for with the tag of the body served
     std::string savedPromo = AddIds::CrossPromoServer, savedStore = AddIds::StoreServer;
 
     void SetUp() override
@@ -168,10 +171,18 @@ struct PlacementTest : ::testing::Test {
                 response.status = 404;
                 return;
             }
+            // Each body has a tag; asked with it, the server says "not modified".
+            const std::string tag = "\"" + std::to_string(std::hash<std::string>{}(found->second)) + "\"";
+            response.set_header("ETag", tag);
+            if (request.get_header_value("If-None-Match") == tag) {
+                conditional.push_back(request.path);
+                response.status = 304;
+                return;
+            }
             response.set_content(found->second, "application/octet-stream");
         });
         ASSERT_TRUE(server.Start());
-        world.engine.AddSystem<engine::WebRequests>();
+        world.engine.AddSystem<engine::SharedDownloads>(world.engine.AddSystem<engine::WebRequests>());
         device = &world.engine.AddSystem<engine::Device>("00112233445566778899aabbccddeeff");
         auto opener = std::make_unique<engine::RecordingLinkOpener>();
         links = opener.get();
@@ -526,14 +537,83 @@ TEST_F(PlacementTest, PicturesThatAreNotShowableKeepThePlacementHidden)
                                      {"text", "<html>not found</html>"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        Serve("/descriptor.json", Descriptor({{c.id, std::string("/") + c.id}}));
+        const std::string descriptor = std::string("/") + c.id + ".json";  // one per run and address
+        Serve(descriptor, Descriptor({{c.id, std::string("/") + c.id}}));
         Serve(std::string("/") + c.id, c.bytes);
-        auto& placement = MakePlacement(InHouse::InhouseAd);
+        auto& placement = MakePlacement(InHouse::InhouseAd, descriptor);
         placement.ShowAdOnStart = true;
         ASSERT_TRUE(Loaded(std::string("CrossPromo: no picture of ") + c.id + " in the cache; nothing is shown"));
         EXPECT_FALSE(placement.PromoWindow->activeSelf());
         EXPECT_TRUE(CountStarting("CrossPromo: picture " + Data(std::string("InhouseAdImage") + c.id + ".png").string()));
     }
+}
+
+
+TEST_F(PlacementTest, EveryPlacementOfTheRunSharesOneDescriptorDownload)
+{
+    Serve("/descriptor.json", Descriptor({{"org.a", "/a.png"}}));
+    Serve("/a.png", picture_bytes::Png(2, 2));
+    const InHouse kinds[] = {InHouse::Big, InHouse::Native, InHouse::TopBanner, InHouse::SmartBanner, InHouse::InhouseAd};
+    auto allListed = [](const std::vector<CrossPromoController*>& placements) {
+        for (const auto* placement : placements)
+            if (placement->Apps.size() != 1)
+                return false;
+        return true;
+    };
+    // One scene's placements start in the same frame and share one request.
+    std::vector<CrossPromoController*> splash;
+    for (const InHouse kind : kinds)
+        splash.push_back(&MakePlacement(kind));
+    ASSERT_TRUE(RunUntil([&] { return allListed(splash); }));
+    // The next scene's: one conditional request, which the server answers "not modified".
+    std::vector<CrossPromoController*> menu;
+    for (const InHouse kind : kinds)
+        menu.push_back(&MakePlacement(kind));
+    ASSERT_TRUE(RunUntil([&] { return allListed(menu); }));
+    int descriptors = 0;
+    for (const std::string& target : server.Targets())
+        descriptors += target == "/descriptor.json" ? 1 : 0;
+    EXPECT_EQ(descriptors, 2);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(conditional, std::vector<std::string>{"/descriptor.json"});
+}
+
+
+TEST_F(PlacementTest, PicturesTooLargeForAFrameAreDecodedOffItAndShownOnceReady)
+{
+    // Two pictures of 10 MiB of pixels each: never both kept decoded, so every change between
+    // them needs a decode.
+    Serve("/descriptor.json", Descriptor({{"org.a", "/a.png"}, {"org.b", "/b.png"}}));
+    Serve("/a.png", picture_bytes::Png(1600, 1600, 10, 10, 10));
+    Serve("/b.png", picture_bytes::Png(1600, 1600, 200, 200, 200));
+    auto& placement = MakePlacement(InHouse::Big);
+    placement.RefreshTime = 3600.0f;
+    ASSERT_TRUE(RunUntil([&] { return placement.Apps.size() == 2; }));
+
+    placement.ShowAd();
+    EXPECT_FALSE(placement.PromoWindow->activeSelf()) << "the show does not wait for the decode";
+    ASSERT_TRUE(RunUntil([&] { return placement.PromoWindow->activeSelf(); }));
+    std::set<int> shown;  // the pictures' colours
+    for (int show = 0; show < 8; ++show) {
+        const auto before = placement.PromoImage->picture;
+        const int titles = CountStarting("Title ");
+        placement.ShowAd();
+        EXPECT_EQ(placement.PromoImage->picture, before) << "show " << show << " decoded in its own frame";
+        ASSERT_TRUE(RunUntil([&] { return CountStarting("Title ") > titles; }));
+        shown.insert(placement.PromoImage->picture->texture->pixels()[0]);
+    }
+    EXPECT_EQ(shown.size(), 2u) << "both apps came up";
+
+    // A request every frame while a decode runs starts no second one and the window follows.
+    placement.HideInhouseAd();
+    const int titles = CountStarting("Title ");
+    for (int frame = 0; frame < 600 && CountStarting("Title ") == titles; ++frame) {
+        placement.ShowAd();
+        world.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(CountStarting("Title "), titles + 1);
+    EXPECT_TRUE(placement.PromoWindow->activeSelf());
 }
 
 }  // namespace

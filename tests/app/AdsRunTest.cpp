@@ -1,7 +1,10 @@
 // Two headless launches from the splash through a completed level, sharing one data folder, with
 // the simulated ad network's SDK key in the settings: the start-up sequence loads both formats; on
 // the fresh install every other interstitial request is skipped (the level start shows one, the
-// completed level's request is skipped), and from the second launch on every request shows.
+// completed level's request is skipped), and from the second launch on every request shows. The
+// level script is the one made without ads: the ads close after a second, and from the skipped
+// level's next on its lines come a second later, so that each click comes after the ad before it
+// closed, as a player's would.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,8 @@
 #include <fstream>
 #include <random>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "tests/support/CommandRun.h"
 
@@ -26,7 +31,7 @@ struct AdsRun : ::testing::Test {
         folder = fs::temp_directory_path() / ("qm-ads-" + std::to_string(seed()));
         fs::create_directories(folder / "data");
         std::ofstream(folder / "data" / "settings.json")
-            << R"({"AppLovinSdkKey": ")" << key << R"(", "AdAutoCloseSeconds": 6, "AdLoadMilliseconds": 500})";
+            << R"({"AppLovinSdkKey": ")" << key << R"(", "AdCloseSeconds": 1, "AdAutoCloseSeconds": 1, "AdLoadMilliseconds": 500})";
     }
     ~AdsRun() override
     {
@@ -34,11 +39,25 @@ struct AdsRun : ::testing::Test {
         fs::remove_all(folder, ignored);
     }
 
+    // The level-1 script, its lines from 19.5 s on a second later.
     std::string Launch()
     {
+        std::ifstream in(std::string(QM_CONTENT) + "/scripts/level1-build-the-nest.jsonl");
+        std::string script;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty() || line[0] != '{') {
+                script += line + "\n";
+                continue;
+            }
+            nlohmann::json action = nlohmann::json::parse(line);
+            if (action["at"].get<double>() >= 19.5)
+                action["at"] = action["at"].get<double>() + 1.0;
+            script += action.dump() + "\n";
+        }
+        std::ofstream(folder / "script.jsonl") << script;
         const std::string command = std::string(QM_EXE) + " --headless --seed 1 --content " + QM_CONTENT +
-                                    " --data-dir " + (folder / "data").string() + " --script " + QM_CONTENT +
-                                    "/scripts/level1-build-the-nest.jsonl 2>&1";
+                                    " --data-dir " + (folder / "data").string() + " --script " +
+                                    (folder / "script.jsonl").string() + " 2>&1";
         const CommandResult run = RunCommand(command);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return run.output;
@@ -68,6 +87,7 @@ TEST_F(AdsRun, TheFreshInstallSkipsEveryOtherInterstitialAndTheNextLaunchShowsEa
 
     for (const std::string& output : {first, second}) {
         EXPECT_EQ(output.find("Ads Error"), std::string::npos) << output;
+        EXPECT_EQ(output.find("Warning script line"), std::string::npos) << output;
         EXPECT_EQ(output.find(key), std::string::npos) << "the SDK key was logged";
     }
 }

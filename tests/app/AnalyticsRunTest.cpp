@@ -63,7 +63,7 @@ TEST_F(AnalyticsRun, TheHitsOfAPlayedLevelReachTheConfiguredCollector)
         engine::Device::ReadMachineId({"/etc/machine-id", "/var/lib/dbus/machine-id"}), "com.quillmoss.game");
     EXPECT_EQ(hits.front(), "/collect?v=1&ul=6en-us&t=appview&sr=1920x1080&an=Quillmoss&a=448166238&tid=UA-123456789-01"
                             "&aid=com.quillmoss.game&cid=" + clientId +
-                                "&_u=.sB&av=" + kGameVersion + "&_v=ma1b3&cd=LevelSelection&qt=2500&z=185");
+                                "&_u=.sB&av=" + std::to_string(kGameBuild) + "&_v=ma1b3&cd=LevelSelection&qt=2500&z=185");
     std::string names;
     for (const std::string& hit : hits) {
         const auto at = hit.find("&cd=");

@@ -45,6 +45,7 @@ TEST_F(DialogAnswer, ClicksOnTheGameAreDroppedWhileADialogIsOpenAndTheAnswerIsRe
     dialogs.ShowMessage("No Internet!", "Connect.", "Retry", world.engine.debug);
 
     mapper.Handle(sdl_events::Click(100, 50));
+    mapper.Handle(sdl_events::Click(100, 50, false));
     Frame();
     EXPECT_TRUE(world.Find("/Flag")->activeSelf()) << "the button under the dialog is not pressed";
 
@@ -52,6 +53,7 @@ TEST_F(DialogAnswer, ClicksOnTheGameAreDroppedWhileADialogIsOpenAndTheAnswerIsRe
     Frame();
     EXPECT_EQ(dialogs.current(), nullptr);
     mapper.Handle(sdl_events::Click(100, 50));
+    mapper.Handle(sdl_events::Click(100, 50, false));
     Frame();
     EXPECT_FALSE(world.Find("/Flag")->activeSelf()) << "with the dialog gone the button takes clicks again";
     mapper.StopRecording();

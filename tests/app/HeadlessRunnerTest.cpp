@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <cstdio>
 #include <cmath>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/GameSession.h"
 #include "tests/app/QuillmossRun.h"
 
 namespace fs = std::filesystem;
@@ -98,6 +101,7 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
         {"relative watch", nullptr, "--headless --watch Canvas", "a scene path starts with '/'"},
         {"unknown scene", nullptr, "--headless --scene Nowhere", "Nowhere.scene.json: cannot be opened", 1},
         {"recording headless", nullptr, "--headless --record out.jsonl", "a headless run replays it with --script", 2},
+        {"real time in the window", nullptr, "--realtime --seconds 1", "--realtime paces a headless run", 2},
     };
     for (const Case& c : cases) {
         std::string arguments = c.arguments ? c.arguments : "";
@@ -172,4 +176,36 @@ TEST_F(Runner, ThePlaygroundTourFliesAndLandsWithoutComplaint)
     EXPECT_LT(y(16.5), y(15.5) - 3.0f);
     EXPECT_NEAR(y(17.5), y(18.75), 0.01f);
     EXPECT_LT(speed(17.5, 18.75), 0.1f);
+}
+
+TEST_F(Runner, RealTimePacesTheFramesToTheWallClockAndTheLogGoesOutLineByLine)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const Result run = Run("--headless --realtime --seconds 0.5");
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_GE(took, 0.45) << "30 frames of 1/60 s, each started when the wall clock reached it";
+    EXPECT_NE(run.output.find("0 0.000 Log Default\n"), std::string::npos) << run.output;
+}
+
+// A log written to a file (the window's redirected stdout) is there line by line, before the run ends.
+TEST_F(Runner, ALineByLineLogReachesItsFileAsItIsWritten)
+{
+    for (const bool lineByLine : {false, true}) {
+        const fs::path path = folder / (lineByLine ? "followed.log" : "buffered.log");
+        std::FILE* out = std::fopen(path.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        {
+            RunOptions options;
+            options.dataDir = (folder / "data").string();
+            options.contentRoot = QM_CONTENT;
+            GameSession session;
+            ASSERT_TRUE(session.Start(options, out, out, lineByLine));
+            session.engine.Frame(1.0 / 60.0);
+            std::ifstream in(path);
+            const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(written.find(" Log ") != std::string::npos, lineByLine) << written;
+        }
+        std::fclose(out);
+    }
 }

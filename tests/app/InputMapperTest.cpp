@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -163,7 +165,7 @@ TEST_F(Mapper, TheMouseLooksOnlyWhileCapturedAndEscFreesIt)
     Send({Motion(6, -2), Motion(4, -2)});
     Frames(1);
     EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.5f);  // 10 pixels at 0.05 a pixel
-    EXPECT_FLOAT_EQ(Axis("Mouse Y"), 0.2f);  // up is positive
+    EXPECT_FLOAT_EQ(Axis("Mouse Y"), -0.2f);  // up looks up: the look axis grows downward
     Frames(1);
     EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f);  // no motion this frame
 
@@ -176,15 +178,37 @@ TEST_F(Mapper, TheMouseLooksOnlyWhileCapturedAndEscFreesIt)
     EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f);
 }
 
+TEST_F(Mapper, MouseAndStickUpLookUpUnlessTheInvertLookPreferenceIsSet)
+{
+    Send({Click(1000, 600), Click(1000, 600, false)});  // captures the mouse
+    for (const bool inverted : {false, true}) {
+        SCOPED_TRACE(inverted ? "inverted" : "default");
+        engine.preferences().SetInt(InputMapper::kInvertLookKey, inverted ? 1 : 0);
+        Frames(31);  // the preference is read again within half a second
+        const float up = inverted ? 1.0f : -1.0f;
+        Send({Motion(0, -20)});
+        Frames(1);
+        EXPECT_FLOAT_EQ(Axis("Mouse Y"), up);  // 20 pixels at 0.05 a pixel
+        Send({Stick(SDL_CONTROLLER_AXIS_RIGHTY, -32768)});
+        Frames(1);
+        EXPECT_FLOAT_EQ(Axis("Mouse Y"), up);
+        Send({Stick(SDL_CONTROLLER_AXIS_RIGHTY, 0)});
+        Frames(1);
+    }
+}
+
 TEST_F(Mapper, AClickPressesTheButtonUnderItOrDeliversOnMouseDownToTheColliderUnderIt)
 {
     Send({Click(100, 50)});
     Frames(1);
-    EXPECT_FALSE(world.Find("/Flag")->activeSelf());  // the button was pressed
+    EXPECT_TRUE(world.Find("/Flag")->activeSelf()) << "a button is pressed when the mouse comes up on it";
+    Send({Click(100, 50, false)});
+    Frames(1);
+    EXPECT_FALSE(world.Find("/Flag")->activeSelf());
     EXPECT_FALSE(mapper.mouseCaptured());
     EXPECT_EQ(box->presses, 0);
 
-    Send({Click(900, 600)});  // beside the box: captures, hits nothing
+    Send({Click(900, 600), Click(900, 600, false)});  // beside the box: captures, hits nothing
     Frames(1);
     EXPECT_TRUE(mapper.mouseCaptured());
     EXPECT_EQ(box->presses, 0);
@@ -238,6 +262,103 @@ TEST_F(Mapper, ClosingTheWindowAsksToQuit)
     quit.type = SDL_QUIT;
     mapper.Handle(quit);
     EXPECT_TRUE(mapper.wantsQuit());
+}
+
+// Four on-screen buttons with shortcuts, each turning off its flag; a fifth, hidden, names "Next" too.
+struct Shortcuts : ::testing::Test {
+    TestWorld world;
+    engine::Engine& engine = world.engine;
+    InputMapper mapper{engine};
+
+    static std::string ShortcutButton(const char* name, const char* control, int x, bool active = true)
+    {
+        return std::string(R"({"name": ")") + name + R"(", "active": )" + (active ? "true" : "false") +
+               R"(, "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+                 "offsetMin": [)" + std::to_string(x) + R"(, 600], "offsetMax": [)" + std::to_string(x + 100) + R"(, 660]}},
+               {"type": "Button", "fields": {"onClick": [{"target": "/Flags/)" + name + R"(", "call": "SetActive", "arg": false}]}},
+               {"type": "ButtonShortcut", "fields": {"control": ")" + control + R"("}}]})";
+    }
+    Shortcuts()
+    {
+        const bool loaded = world.Load("Hud", R"({"objects": [
+          {"name": "Flags", "children": [{"name": "Next"}, {"name": "Skip"}, {"name": "Attack"}, {"name": "Action"}, {"name": "Hidden"}]},
+          {"name": "HUD", "components": [{"type": "Canvas"}], "children": [)" +
+                                                  ShortcutButton("Next", "Next", 100) + "," + ShortcutButton("Skip", "Skip", 300) + "," +
+                                                  ShortcutButton("Attack", "Attack", 500) + "," +
+                                                  ShortcutButton("Action", "Action", 700) + "," +
+                                                  ShortcutButton("Hidden", "Next", 900, false) + "]}]}");
+        EXPECT_TRUE(loaded) << world.lastError;
+    }
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            mapper.BeforeFrame();
+            engine.Frame(1.0 / 60.0);
+        }
+    }
+    bool Pressed(const char* flag) { return !world.Find(std::string("/Flags/") + flag)->activeSelf(); }
+};
+
+TEST_F(Shortcuts, EachControlPressesItsButtonAndTheSkipOnlyWhenHeldHalfASecond)
+{
+    const std::string recording = (world.folder / "keys.jsonl").string();
+    std::string error;
+    ASSERT_TRUE(mapper.Record(recording, "Hud", 1, error)) << error;
+    struct Case {
+        const char* what;
+        SDL_Event down;
+        SDL_Event up;
+        const char* flag;
+    };
+    const Case cases[] = {
+        {"Enter", Key(SDL_SCANCODE_RETURN, true), Key(SDL_SCANCODE_RETURN, false), "Next"},
+        {"Space", Key(SDL_SCANCODE_SPACE, true), Key(SDL_SCANCODE_SPACE, false), "Next"},
+        {"gamepad A", Pad(SDL_CONTROLLER_BUTTON_A, true), Pad(SDL_CONTROLLER_BUTTON_A, false), "Next"},
+        {"F", Key(SDL_SCANCODE_F, true), Key(SDL_SCANCODE_F, false), "Attack"},
+        {"gamepad X", Pad(SDL_CONTROLLER_BUTTON_X, true), Pad(SDL_CONTROLLER_BUTTON_X, false), "Attack"},
+        {"Q", Key(SDL_SCANCODE_Q, true), Key(SDL_SCANCODE_Q, false), "Action"},
+        {"right bumper", Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true), Pad(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false), "Action"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* flag : {"Next", "Attack", "Action"})
+            world.Find(std::string("/Flags/") + flag)->SetActive(true);
+        mapper.Handle(c.down);
+        mapper.Handle(c.up);
+        Frames(1);
+        EXPECT_TRUE(Pressed(c.flag));
+        EXPECT_FALSE(Pressed("Skip"));
+        EXPECT_FALSE(Pressed("Hidden")) << "a hidden button takes no shortcut";
+    }
+    world.Find("/Flags/Attack")->SetActive(true);
+    mapper.Handle(Click(640, 300));  // into the world: the mouse is captured
+    mapper.Handle(Click(640, 300, false));
+    Frames(1);
+    ASSERT_TRUE(mapper.mouseCaptured());
+    EXPECT_FALSE(Pressed("Attack"));
+    mapper.Handle(Click(10, 10));  // captured, a click strikes while the strike button shows
+    Frames(1);
+    EXPECT_TRUE(Pressed("Attack"));
+
+    for (const SDL_Event& hold : {Key(SDL_SCANCODE_TAB, true), Pad(SDL_CONTROLLER_BUTTON_BACK, true)}) {
+        world.Find("/Flags/Skip")->SetActive(true);
+        mapper.Handle(hold);
+        Frames(29);
+        EXPECT_FALSE(Pressed("Skip")) << "held less than half a second";
+        Frames(1);
+        EXPECT_TRUE(Pressed("Skip"));
+        world.Find("/Flags/Skip")->SetActive(true);
+        Frames(60);
+        EXPECT_FALSE(Pressed("Skip")) << "once per hold";
+        mapper.Handle(hold.type == SDL_KEYDOWN ? Key(SDL_SCANCODE_TAB, false) : Pad(SDL_CONTROLLER_BUTTON_BACK, false));
+        Frames(1);
+    }
+    mapper.StopRecording();
+    std::ifstream in(recording);
+    const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"\"click\": \"/HUD/Next\"", "\"click\": \"/HUD/Attack\"", "\"click\": \"/HUD/Action\"",
+                             "\"click\": \"/HUD/Skip\""})
+        EXPECT_NE(recorded.find(line), std::string::npos) << line << " in\n" << recorded;
 }
 
 }  // namespace

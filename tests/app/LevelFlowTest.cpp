@@ -193,6 +193,8 @@ TEST_P(LevelScripts, FromAFirstLaunchTheScriptEndsTheLevelWithItsPanel)
     EXPECT_LT(reloaded, started + 120) << out;
     EXPECT_EQ(Count(out, "Ads Error"), 0);
     EXPECT_EQ(out.find(" Error "), std::string::npos) << out;
+    // Every scene change of the run (splash, menu, the levels) went through the mixer.
+    EXPECT_NE(out.find(" Log Audio: sound device open ("), std::string::npos) << out;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -43,7 +43,7 @@ std::vector<SDL_Event> EventsBefore(long frame)
     at(292, Key(SDL_SCANCODE_E, true));  // take off from the jump
     at(292, Key(SDL_SCANCODE_E, false));
     if (frame > 320 && frame <= 362)
-        events.push_back(Motion(frame % 3, 19 + frame % 3));  // the camera tips low, looking up: climb
+        events.push_back(Motion(frame % 3, -19 - frame % 3));  // the mouse up: the camera looks up, a climb
     at(400, Key(SDL_SCANCODE_LSHIFT, true));  // boost
     at(402, Key(SDL_SCANCODE_LSHIFT, false));
     at(450, Stick(SDL_CONTROLLER_AXIS_LEFTX, 26000));

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/CanvasGroup.h"
 #include "tests/cutscenes/StoryWorld.h"
 
@@ -229,3 +230,56 @@ TEST(DialogueTrigger, HidesItsCameraAtStartAndLetsTheBirdSpeakWhenNoSpeakerIsSet
 }
 
 }  // namespace
+
+namespace {
+
+// The sound of a conversation: a music source that ducks under it, and the manager's word blips
+// played on /Voice.
+const std::string kSoundRoots = R"(, {"name": "Voice", "components": [{"type": "AudioSource", "fields": {"playOnAwake": false}}]},
+     {"name": "Music", "components": [{"type": "AudioSource", "fields": {"clip": "Bed", "loop": true, "volume": 0.5}},
+                                      {"type": "DialogueDucking", "fields": {"DuckedShare": 0.4, "FadeSeconds": 0.5}}]})";
+
+struct SoundWorld : TalkWorld {
+    explicit SoundWorld(const std::string& sentences) : TalkWorld(Talk(sentences) + kSoundRoots)
+    {
+        dialogues().WordSound = voice();
+        dialogues().WordClip = "Blip";
+    }
+    engine::AudioSource* voice() const { return Find("/Voice")->GetComponent<engine::AudioSource>(); }
+    float music() const { return Find("/Music")->GetComponent<engine::AudioSource>()->volume; }
+};
+
+}  // namespace
+
+TEST(DialogueSound, EachWordBlipsOnceAsItsFirstLetterIsTyped)
+{
+    SoundWorld world(R"("dialogue": [{"sentences": "Stay low,  come in fast!"}, {"sentences": "Go now."}])");
+    world.trigger().TriggerDialogue();
+    EXPECT_EQ(world.voice()->oneShotCount(), 1) << "the first word starts with the sentence";
+    EXPECT_EQ(world.voice()->lastOneShot().clip, "Blip");
+    world.Frames(5);  // "Stay l": the second word has begun
+    EXPECT_EQ(world.voice()->oneShotCount(), 2);
+    world.TypeOut();
+    EXPECT_EQ(world.voice()->oneShotCount(), 5) << "five words; the double blank starts none";
+    world.Press();  // "Go" typed, "now." not yet
+    EXPECT_EQ(world.voice()->oneShotCount(), 6);
+    world.dialogues().WordClip.clear();
+    world.TypeOut();
+    EXPECT_EQ(world.voice()->oneShotCount(), 6) << "no clip: silent";
+}
+
+TEST(DialogueSound, TheMusicTurnsDownWhileAConversationRunsAndBackAfterIt)
+{
+    SoundWorld world(R"("dialogue": [{"sentences": "Hi."}])");
+    EXPECT_FLOAT_EQ(world.music(), 0.5f);
+    world.trigger().TriggerDialogue();
+    world.Frames(15);  // a quarter second of the half-second fade: half way down
+    EXPECT_NEAR(world.music(), 0.5f - 0.25f * 1.0f, 0.02f);
+    world.engine.time.timeScale = 0.0f;  // a stopped game does not hold the fade
+    world.Frames(30);
+    EXPECT_FLOAT_EQ(world.music(), 0.2f);
+    world.engine.time.timeScale = 1.0f;
+    world.Press();
+    world.Frames(40);
+    EXPECT_FLOAT_EQ(world.music(), 0.5f) << "back to the source's own volume";
+}

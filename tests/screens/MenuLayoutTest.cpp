@@ -48,7 +48,8 @@ struct GameMenu {
 }  // namespace
 
 // The game's own menu at 1280 x 720 and at a 4:3 window: every button of a screen lies inside the
-// window and no two buttons of one screen cover each other, so each can be pressed.
+// window, no two buttons of one screen cover each other, and none lies under an in-house banner
+// (which takes the clicks on it while it shows), so each can be pressed.
 TEST(MenuLayout, EveryButtonOfEachScreenIsOnScreenAndClearOfTheOthers)
 {
     GameMenu menu;
@@ -63,6 +64,9 @@ TEST(MenuLayout, EveryButtonOfEachScreenIsOnScreenAndClearOfTheOthers)
             ASSERT_FALSE(buttons.empty()) << screen;
             for (std::size_t i = 0; i < buttons.size(); ++i) {
                 const engine::Rect a = engine::RectTransform::ScreenRect(*buttons[i], window);
+                for (const char* banner : {"/Canvas/InHouseAds/SmartBanner/Window", "/Canvas/InHouseAds/TopBanner/Window"})
+                    EXPECT_FALSE(Overlap(a, engine::RectTransform::ScreenRect(*world.Find(banner), window)))
+                        << screen << ": " << buttons[i]->name() << " under " << banner;
                 EXPECT_GE(a.min.x, 0.0f) << buttons[i]->name();
                 EXPECT_GE(a.min.y, 0.0f) << buttons[i]->name();
                 EXPECT_LE(a.max.x, window.x) << buttons[i]->name();

@@ -3,12 +3,14 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/services/RecordingLinkOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "screens/LevelSelection.h"
 #include "screens/MainMenu.h"
 #include "tests/screens/ScreensWorld.h"
@@ -21,12 +23,15 @@ std::string MenuScene(bool levelSelectionActive)
 {
     std::string levels;
     std::string refs;
+    std::string bests;
     for (int i = 0; i < 5; ++i) {
         const std::string name = "Level" + std::to_string(i);
         levels += std::string(i ? "," : "") + R"({"name": ")" + name + R"(", "components": [{"type": "Button",
             "fields": {"interactable": false, "onClick": [{"target": "/Menu/Levels", "call": "playLevel", "arg": )" +
-                  std::to_string(i) + R"(}]}}], "children": [{"name": "Locked"}, {"name": "Unlocked", "active": false}]})";
+                  std::to_string(i) + R"(}]}}], "children": [{"name": "Locked"}, {"name": "Unlocked", "active": false,
+                  "children": [{"name": "Best", "components": [{"type": "Text"}]}]}]})";
         refs += std::string(i ? "," : "") + R"({"ref": "/Menu/Levels/)" + name + R"("})";
+        bests += std::string(i ? "," : "") + R"({"ref": "/Menu/Levels/)" + name + R"(/Unlocked/Best", "component": "Text"})";
     }
     return R"({"objects": [
       {"name": "Music", "tag": "BGM", "components": [{"type": "AudioSource", "fields": {"mute": true}}]},
@@ -39,12 +44,15 @@ std::string MenuScene(bool levelSelectionActive)
        "children": [
          {"name": "SoundOn"}, {"name": "SoundOff"}, {"name": "Tutorial", "active": false},
          {"name": "Play", "components": [{"type": "Image"}, {"type": "Button"}]},
-         {"name": "Loading", "active": false},
+         {"name": "Loading", "active": false, "components": [{"type": "LoadingProgress", "fields": {
+            "Fill": {"ref": "/Menu/Loading/Fill", "component": "Image"}, "Label": {"ref": "/Menu/Loading/Text", "component": "Text"}}}],
+          "children": [{"name": "Fill", "components": [{"type": "Image"}]}, {"name": "Text", "components": [{"type": "Text"}]}]},
          {"name": "Levels", "active": )" +
            std::string(levelSelectionActive ? "true" : "false") + R"(, "components": [{"type": "LevelSelection",
             "fields": {"Loading": {"ref": "/Menu/Loading"}, "tutorailPanel": {"ref": "/Menu/Levels/Tutorial"},
-                       "levels": [)" + refs + R"(]}}],
-          "children": [{"name": "Tutorial", "active": false}, )" + levels + R"(]}]}]})";
+                       "firstLevelHint": {"ref": "/Menu/Levels/FirstLevel"},
+                       "levels": [)" + refs + R"(], "bestTexts": [)" + bests + R"(]}}],
+          "children": [{"name": "Tutorial", "active": false}, {"name": "FirstLevel", "active": false}, )" + levels + R"(]}]}]})";
 }
 
 struct Menus : ::testing::Test {
@@ -195,4 +203,74 @@ TEST_F(Menus, LinksOpenTheirAddressesAndThePrivacyPageFollowsTheAlternateStoreSw
     menu.RateUsLink = "file:///etc/passwd";
     menu.RateUsWithLink();  // refused: not a web link
     EXPECT_EQ(links.opened, (std::vector<std::string>{"https://example.org/p", "https://example.org/alt"}));
+}
+
+namespace {
+
+// A level tile's best as LevelSelection writes it ("" while it has none).
+std::string BestOn(ScreensWorld& world, int level)
+{
+    return world.Find("/Menu/Levels/Level" + std::to_string(level) + "/Unlocked/Best")->GetComponent<engine::Text>()->text;
+}
+
+}  // namespace
+
+// The hint to start with the first level shows only while it is the only open one, whatever the
+// tutorial key says; the tutorial panel keeps following that key.
+TEST_F(Menus, TheFirstLevelHintShowsOnlyWhileLevelZeroIsTheOnlyOpenOne)
+{
+    for (const auto& [unlock, tutorial, hint] : {std::tuple{0, 0, true}, std::tuple{0, 1, true},
+                                                  std::tuple{1, 0, false}, std::tuple{5, 0, false}}) {
+        ScreensWorld fresh;
+        fresh.SetKey("UnlockLevel", unlock);
+        fresh.SetKey("Tutorial", tutorial);
+        ASSERT_TRUE(fresh.Load("MainMenu", MenuScene(true))) << fresh.lastError;
+        fresh.Frames(1);
+        EXPECT_EQ(fresh.Active("/Menu/Levels/FirstLevel"), hint) << "UnlockLevel " << unlock << ", Tutorial " << tutorial;
+        EXPECT_EQ(fresh.Active("/Menu/Levels/Tutorial"), tutorial != 1);
+    }
+}
+
+TEST_F(Menus, OpenTilesShowTheirLevelsBestOnceThereIsOne)
+{
+    world.SetKey("UnlockLevel", 5);
+    world.SetKey("BestStrikes0", 3);
+    world.SetKey("BestStrikes3", 1);
+    world.SetKey("BestTime4", 18449);
+    world.SetKey("BestTime2", 900);  // not a key of the game: level 2 keeps no best
+    Open(true);
+    EXPECT_EQ(BestOn(world, 0), "Best: 3 strikes");
+    EXPECT_EQ(BestOn(world, 1), "");
+    EXPECT_EQ(BestOn(world, 2), "");
+    EXPECT_EQ(BestOn(world, 3), "Best: 1 strike");
+    EXPECT_EQ(BestOn(world, 4), "Best: 18.4 s");
+}
+
+// The loading bar fills with the screen's 2.5 s wait (four fifths of it), then with the load, and
+// the line under it says how far it is; the load itself still waits the full 2.5 s.
+TEST_F(Menus, TheLoadingScreenShowsTheWaitAndTheLoadAsOneProgress)
+{
+    Open();
+    world.Find("/Menu")->GetComponent<MainMenu>()->SceneLoad("Gameplay");
+    auto* fill = world.Find("/Menu/Loading/Fill")->GetComponent<engine::Image>();
+    auto* line = world.Find("/Menu/Loading/Text")->GetComponent<engine::Text>();
+    EXPECT_FLOAT_EQ(fill->fillAmount, 0.0f);
+    world.Frames(75);  // half the wait
+    EXPECT_NEAR(fill->fillAmount, 0.4f, 0.01f);
+    EXPECT_EQ(line->text, "Loading... 40%");
+    world.Frames(72);
+    EXPECT_EQ(world.SceneName(), "MainMenu");
+    EXPECT_LT(fill->fillAmount, 0.8f);
+    float last = fill->fillAmount;
+    bool rose = true;
+    const int frames = world.FramesUntil([&] {
+        if (world.SceneName() != "MainMenu")
+            return true;
+        rose = rose && fill->fillAmount >= last;
+        last = fill->fillAmount;
+        return false;
+    });
+    EXPECT_LT(frames, 30);
+    EXPECT_TRUE(rose) << "the bar never goes back";
+    EXPECT_GT(last, 0.8f) << "the load's part showed before the menu went";
 }

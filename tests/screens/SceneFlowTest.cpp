@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "screens/EnvironmentSceneLoadManager.h"
@@ -35,6 +36,44 @@ TEST_F(SceneFlow, TheSplashStaysTenSecondsOfGameTimeThenOpensTheMenu)
     EXPECT_EQ(world.SceneName(), "Splash");
     EXPECT_LT(world.FramesUntil([&] { return world.SceneName() == "MainMenu"; }), 10);
 }
+
+// A press opens the menu at once from the splash's first second on; one in that second is dropped
+// (not kept for later), and without any the splash keeps its ten seconds.
+struct SplashPress {
+    const char* name;
+    int atFrame;   // the frame the press comes before
+    int menuFrom;  // the frame the menu has loaded by, at the latest
+    void (*press)(engine::Engine&);
+};
+
+void PrintTo(const SplashPress& c, std::ostream* out) { *out << c.name; }
+
+struct SplashSkip : SceneFlow, ::testing::WithParamInterface<SplashPress> {};
+
+TEST_P(SplashSkip, APressAfterTheFirstSecondOpensTheMenu)
+{
+    const SplashPress& c = GetParam();
+    Load("Splash", R"({"objects": [{"name": "Splash", "components": [{"type": "Splash"}]}]})");
+    world.Frames(c.atFrame - 1);
+    c.press(world.engine);
+    world.engine.desktop.Latch();
+    world.Frames(1);
+    world.engine.desktop.SetMouseButtonHeld(0, false);
+    world.engine.desktop.SetKeyHeld("space", false);
+    world.engine.desktop.Latch();
+    const int frames = c.atFrame + world.FramesUntil([&] { return world.SceneName() == "MainMenu"; });
+    EXPECT_LE(frames, c.menuFrom);
+    EXPECT_GT(frames, c.menuFrom - 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, SplashSkip,
+    ::testing::Values(
+        SplashPress{"AKeyAfterOneSecond", 70, 75, [](engine::Engine& e) { e.desktop.SetKeyHeld("space", true); }},
+        SplashPress{"AClickAfterTwoSeconds", 120, 125, [](engine::Engine& e) { e.desktop.SetMouseButtonHeld(0, true); }},
+        SplashPress{"AGamepadButton", 300, 305, [](engine::Engine& e) { e.input.PressButton("Jump"); }},
+        SplashPress{"AKeyInTheFirstSecond", 50, 605, [](engine::Engine& e) { e.desktop.SetKeyHeld("space", true); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFlow, TheLevelStartScreenShowsTheAdNoticeAsksOnceThenLoadsAfterItsRealTimeWait)
 {

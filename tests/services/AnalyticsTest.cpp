@@ -65,6 +65,7 @@ struct AnalyticsTest : ::testing::Test {
     // The settings as the test found them; put back afterwards (they are class-wide).
     std::string savedProperty = AddIds::propertyID, savedPackage = AddIds::Package, savedName = AddIds::AppName,
                 savedServer = AddIds::AnalyticsServer, savedVersion = AddIds::Version;
+    int savedBundle = AddIds::Bundle;
     std::string answer = "ok";
     std::atomic<bool> holdAnswers = false;  // the collector answers only once released
 
@@ -84,6 +85,7 @@ struct AnalyticsTest : ::testing::Test {
         AddIds::Package = "com.quillmoss.game";
         AddIds::AppName = "Quillmoss";
         AddIds::Version = "1.4.2";
+        AddIds::Bundle = 14;
         AddIds::AnalyticsServer = "http://127.0.0.1:" + std::to_string(collector.port());
     }
     void TearDown() override
@@ -92,6 +94,7 @@ struct AnalyticsTest : ::testing::Test {
         AddIds::Package = savedPackage;
         AddIds::AppName = savedName;
         AddIds::Version = savedVersion;
+        AddIds::Bundle = savedBundle;
         AddIds::AnalyticsServer = savedServer;
     }
 
@@ -119,7 +122,7 @@ struct AnalyticsTest : ::testing::Test {
     std::string Common() const
     {
         return "sr=1920x1080&an=Quillmoss&a=448166238&tid=UA-123456789-01&aid=com.quillmoss.game&cid=" + ClientId() +
-               "&_u=.sB&av=1.4.2&_v=ma1b3&";
+               "&_u=.sB&av=14&_v=ma1b3&";
     }
 };
 

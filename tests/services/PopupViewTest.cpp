@@ -17,7 +17,7 @@
 
 namespace {
 
-// A network that is up or down: each request gets an answer, or none at all.
+// A web layer whose requests get an answer, or none at all (a server that is down).
 class PopupViewNetwork : public engine::WebClient {
 public:
     bool up = true;
@@ -38,6 +38,7 @@ constexpr const char* kMenu = R"({"objects": [{"name": "Popup", "components": [{
 struct PopupViewTest : ::testing::Test {
     TestWorld world;
     PopupViewNetwork* network = nullptr;
+    engine::FixedNetworkState* device = nullptr;  // the device's own network state
     engine::ModalDialogs& dialogs = world.engine.AddSystem<engine::ModalDialogs>();
     std::string savedPackage = AddIds::Package;
 
@@ -46,7 +47,7 @@ struct PopupViewTest : ::testing::Test {
         auto client = std::make_unique<PopupViewNetwork>();
         network = client.get();
         world.engine.AddSystem<engine::WebRequests>(std::move(client));
-        world.engine.AddSystem<engine::Device>("machine");
+        device = static_cast<engine::FixedNetworkState*>(&world.engine.AddSystem<engine::Device>("machine").network());
         ServicesComponents::Register(world.engine.registry);
         PopupView::internet = true;  // a fresh run
         AddIds::Package = "org.quillmoss.test";
@@ -61,13 +62,18 @@ struct PopupViewTest : ::testing::Test {
         ASSERT_TRUE(world.Load("MainMenu", kMenu)) << world.lastError;
         world.Frames(1);
     }
-    // One finished request that found the network down (or up); it is noted after the frame's
-    // Update, so a PopupView sees it in the frame after.
-    void NetworkAnswers(bool up)
+    // One finished request that got an answer (or none at all).
+    void ServerAnswers(bool up)
     {
         network->up = up;
         world.engine.GetSystem<engine::WebRequests>()->Get("https://collector.example/collect");
         world.Frames(2);
+    }
+    // The device's network state changes; a PopupView sees it in the next frame.
+    void Online(bool up)
+    {
+        device->reachable = up;
+        world.Frames(1);
     }
     int Count(const char* text) const { return world.log->Count(text); }
 };
@@ -175,9 +181,9 @@ TEST_F(PopupViewTest, MessageAndYesNoAnswersAreLoggedWhileEnabledOnly)
     EXPECT_EQ(Count("No button pressed"), 0);
 }
 
-TEST_F(PopupViewTest, NoConnectionIsToldOncePerRun)
+TEST_F(PopupViewTest, StartingOfflineTellsAtTheFirstFrameAndOnlyOncePerRun)
 {
-    NetworkAnswers(false);
+    device->reachable = false;
     StartMenu();
     ASSERT_NE(dialogs.current(), nullptr) << "shown at the first frame without a connection";
     EXPECT_EQ(dialogs.current()->title, "No Internet!");
@@ -188,19 +194,20 @@ TEST_F(PopupViewTest, NoConnectionIsToldOncePerRun)
     EXPECT_EQ(Count("Ok button Clicked"), 1);
 
     // Back online, then down again, and a new menu: nothing more this run.
-    NetworkAnswers(true);
-    NetworkAnswers(false);
+    Online(true);
+    Online(false);
     StartMenu();
     world.Frames(30);
     EXPECT_EQ(dialogs.current(), nullptr);
 }
 
-TEST_F(PopupViewTest, AConnectionLostLaterIsToldThen)
+TEST_F(PopupViewTest, OnlyTheDeviceLosingItsConnectionTellsNeverAServerThatIsDown)
 {
     StartMenu();
+    ServerAnswers(false);  // a refused collector or a closed icon port says nothing of the device
     world.Frames(30);
-    EXPECT_EQ(dialogs.current(), nullptr) << "nothing has shown the network down";
-    NetworkAnswers(false);
+    EXPECT_EQ(dialogs.current(), nullptr);
+    Online(false);
     ASSERT_NE(dialogs.current(), nullptr);
     EXPECT_EQ(dialogs.current()->title, "No Internet!");
     EXPECT_EQ(dialogs.openCount(), 1);

@@ -1,6 +1,10 @@
 #pragma once
 // Runs a shell command (tests pass the quillmoss executable and its arguments, with " 2>&1" to
-// fold stderr into the output) and gives back its exit code and what it printed.
+// fold stderr into the output) and gives back its exit code and what it printed. The game's sound
+// is on in every run: SDL's "dummy" driver plays to nowhere, unless the environment names another
+// driver (SDL_AUDIODRIVER=disk, say). The network counts as up (QUILLMOSS_NETWORK=online) unless
+// the command says otherwise, so a test machine without a default route runs the levels as any
+// other does.
 
 #include <sys/wait.h>
 
@@ -15,7 +19,9 @@ struct CommandResult {
 inline CommandResult RunCommand(const std::string& command)
 {
     CommandResult result;
-    FILE* pipe = popen(command.c_str(), "r");
+    const std::string withSound = "export SDL_AUDIODRIVER=\"${SDL_AUDIODRIVER:-dummy}\" "
+                                  "QUILLMOSS_NETWORK=\"${QUILLMOSS_NETWORK:-online}\"; " + command;
+    FILE* pipe = popen(withSound.c_str(), "r");
     if (!pipe)
         return result;
     char buffer[4096];

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The in-house ad placements of the scenes: a canvas with the registry (IH_AdsManager) and its five
 placements (the full-screen Big one used as the app-open ad, Native, the two banners and the
-last-resort InHouseAd), and the companions on the screens that show or hide them.
+last-resort InHouseAd), the companions on the screens that show or hide them, and an Icon
+placement that sits as an item of the level list (LevelsAdsHandler keeps it out of the list until
+it has an app to show; as an Icon placement it also keeps the descriptor in the data folder).
 
 gen_menu.py and gen_gameplay.py call dress_menu / dress_hud; the Splash scene is hand-kept, so
 
@@ -15,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ui import box, button, call, fill, image, label, obj, rect, ref  # noqa: E402
+from ui import box, button, call, fill, focus_scope, image, label, obj, rect, ref  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 NAME = "InHouseAds"
@@ -24,12 +26,15 @@ SORTING = 40  # above the screens and the HUD
 
 
 def placement(base, name, kind, window_rect, picture_rect, play=None, ok=None, close=None, extra_window=None,
-              app_name=None, ga="InHouse_Click", backdrop=(0.06, 0.07, 0.09), alpha=0.92):
+              app_name=None, ga="InHouse_Click", backdrop=(0.06, 0.07, 0.09), alpha=0.92, item_rect=None,
+              extra=None, show_on_start=False):
     """A placement object `name` under `base` whose window holds a picture and the given buttons."""
     path = base + "/" + name
     kids = [obj("Picture", [picture_rect, image((1, 1, 1))])]
     fields = {"inHouse": kind, "DescriptorUrl": DESCRIPTOR, "GAString": ga,
               "PromoWindow": ref(path + "/Window"), "PromoImage": ref(path + "/Window/Picture")}
+    if show_on_start:
+        fields["ShowAdOnStart"] = True
     if play:
         kids.append(button("Play", play[0], play[1], [], color=(0.85, 0.45, 0.15), size=play[2]))
         fields["PlayBtn"] = ref(path + "/Window/Play")
@@ -41,8 +46,9 @@ def placement(base, name, kind, window_rect, picture_rect, play=None, ok=None, c
     if app_name:
         kids.append(label("AppName", "", app_name, 30))
         fields["AppName"] = ref(path + "/Window/AppName")
-    window = obj("Window", [window_rect, image(backdrop, alpha)] + (extra_window or []), kids, active=False)
-    return obj(name, [fill(), {"type": "CrossPromoController", "fields": fields}], [window])
+    scope = [focus_scope(first=path + "/Window/Close", back=path + "/Window/Close")] if close else []
+    window = obj("Window", [window_rect, image(backdrop, alpha)] + scope + (extra_window or []), kids, active=False)
+    return obj(name, [item_rect or fill(), {"type": "CrossPromoController", "fields": fields}] + (extra or []), [window])
 
 
 def root(base):
@@ -56,8 +62,10 @@ def root(base):
     # Anchors count from the top-left corner: y 0 is the top edge.
     top = placement(base, "TopBanner", "TopBanner", box(0, 50, 640, 92, 0.5, 0.0), box(-120, 0, 360, 80),
                     play=(box(210, 0, 180, 60), "Play", 26), ga="TopBanner_Click")
-    smart = placement(base, "SmartBanner", "SmartBanner", rect((0, 1), (1, 1), (0, -96), (0, 0)),
-                      box(-150, 0, 360, 84), play=(box(200, 0, 180, 60), "Play", 26), ga="SmartBanner_Click")
+    # A strip in the middle of the bottom edge: the screens keep their corner buttons (the level
+    # list's back and rate buttons, the cutscene's skip, the bird's controls) clear of it.
+    smart = placement(base, "SmartBanner", "SmartBanner", rect((0.5, 1), (0.5, 1), (-300, -96), (300, 0)),
+                      box(-140, 0, 300, 84), play=(box(190, 0, 180, 60), "Play", 26), ga="SmartBanner_Click")
     last = placement(base, "InHouseAd", "InhouseAd", fill(), box(0, -30, 720, 360),
                      play=(box(-140, 240, 240, 70), "Play now", 30), ok=(box(140, 240, 240, 70), "Get it", 30),
                      close=box(-50, 50, 56, 56, 1.0, 0.0), extra_window=[{"type": "PauseOnShow"}],
@@ -67,6 +75,19 @@ def root(base):
         for slot in ("Big", "Native", "TopBanner", "SmartBanner", "InHouseAd")}}
     return obj(NAME, [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": SORTING}},
                       registry], [smart, top, native, last, big])
+
+
+def dress_level_list(levels, path):
+    """The level list `levels` (at scene path `path`): a list whose items are its children, and an
+    Icon placement as its last item, in the gap between the screen's title and the level buttons.
+    It shows itself as soon as it has an app."""
+    levels["components"].append({"type": "ScrollRect", "fields": {"content": ref(path)}})
+    item = placement(path, "Promo", "Icon", fill(), box(-160, 0, 180, 90),
+                     play=(box(195, 0, 120, 56), "Play", 24), ga="LevelList_Click",
+                     item_rect=box(0, -165, 540, 96), extra=[{"type": "LevelsAdsHandler"}], show_on_start=True)
+    _child(item, "Window")["children"].insert(1, label("Caption", "More from us", box(30, 0, 180, 60), 22))
+    levels.setdefault("children", []).append(item)
+    return levels
 
 
 def _child(parent, name):

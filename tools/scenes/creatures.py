@@ -11,7 +11,7 @@ import math
 
 import chaser
 import terrain
-from ui import box, button, call, ref
+from ui import beside_left, box, button, call, key_hint, ref, shortcut
 
 HUD = "/HUD"
 ATTACK = HUD + "/Controls/Attack"
@@ -148,7 +148,8 @@ def attack_button():
     every prey's strike is wired to it, and only the one in range takes it."""
     strikes = [call("/Level0/Rabbit", "OnClick"), call("/Level3/Fox", "onClick"), call("/Level3/Deer", "onClick")]
     strikes += [call("/Level3/Crows/Crow%d" % i, "onKill") for i in range(CROWS)]
-    b = button("Attack", box(-300, -420, 170, 170, 1.0, 1.0), "Attack", strikes, color=(0.70, 0.20, 0.15), size=32)
+    b = button("Attack", box(-300, -420, 170, 170, 1.0, 1.0), "Attack", strikes, color=(0.70, 0.20, 0.15), size=32,
+               extra=[shortcut("Attack")], children=[key_hint("F / X / click", beside_left(150))])
     b["active"] = False
     return b
 

@@ -15,7 +15,7 @@ content/timelines/ (the timelines name objects of this scene, so they are made t
 import json
 import os
 
-from ui import box, button, call, ref
+from ui import above, box, button, call, key_hint, ref, shortcut
 
 import creatures
 import terrain
@@ -62,7 +62,9 @@ def cutscene(path, asset, cameras, extra, skip_able, last, on_end, beside=()):
             {"type": "PlayableDirector", "fields": {"playableAsset": asset}},
             {"type": "Kest::TimelineEvents", "fields": {
                 "SkipAble": skip_able, "LastTimeline": last, "Cameras": ref(timeline + "/Cameras"),
-                "OnTimelineEnd": on_end}}],
+                "OnTimelineEnd": on_end}},
+            # While it plays (its object active), a game without a banner style shows the smart banner.
+            {"type": "TimelineAdsController"}],
              [node("Cameras", (0, 0, 0), children=cameras, active=False)] + extra, active=False)] + list(beside))
 
 
@@ -194,7 +196,8 @@ def has(objects, path):
 
 def skip_button():
     b = button("SkipCutscene", box(-120, -60, 200, 56, 1.0, 1.0), "Skip cutscene", [call(MANAGER, "SkipCutscene")],
-               color=(0.40, 0.40, 0.40), size=24)
+               color=(0.40, 0.40, 0.40), size=24, extra=[shortcut("Skip")],
+               children=[key_hint("hold Tab / Back", above(200))])
     b["active"] = False
     return b
 

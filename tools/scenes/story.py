@@ -10,7 +10,7 @@ what to do before the level runs. The continue control is /HUD/Dialogue/Continue
 
 import math
 
-from ui import box, button, call, image, obj, ref
+from ui import beside_left, box, button, call, image, key_hint, obj, ref, shortcut
 
 import terrain
 
@@ -68,7 +68,8 @@ def dialogue_box():
         obj("Name", [box(-330, -70, 240, 40), {"type": "RichText", "fields": {"text": "", "fontSize": 28}}]),
         obj("Line", [box(-40, 10, 820, 90), {"type": "RichText", "fields": {"text": "", "fontSize": 28}}]),
         button("Continue", box(380, 65, 150, 50), "Next", [call(MANAGER, "DisplayNextSentence")],
-               color=(0.25, 0.45, 0.30), size=26)])
+               color=(0.25, 0.45, 0.30), size=26, extra=[shortcut("Next")],
+               children=[key_hint("Enter / A", beside_left(130))])])
 
 
 def manager():

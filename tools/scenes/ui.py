@@ -33,6 +33,8 @@ def image(color, alpha=1.0, sprite=None):
 def text(t, size=24):
     return {"type": "Text", "fields": {"text": t, "fontSize": size}}
 
+text_ = text
+
 def label(name, t, r, size=24):
     return obj(name, [r, text(t, size)])
 
@@ -41,6 +43,37 @@ def button(name, r, caption, onclick, color=(0.22,0.45,0.30), interactable=True,
     if not interactable: b["fields"]["interactable"] = False
     kids = [label("Label", caption, fill(), size)] if caption is not None else []
     return obj(name, [r, image(color), b] + (extra or []), (children or []) + kids if caption is not None else children)
+
+def shortcut(control):
+    """The window's key map presses the button that carries this: "Next", "Skip", "Attack" or
+    "Action" (app/KeyMap)."""
+    return {"type": "ButtonShortcut", "fields": {"control": control}}
+
+def key_hint(text, r, size=18):
+    """A small label beside a button naming its keys. It lets clicks through, so that it never
+    takes a press meant for what lies under it."""
+    return obj("KeyHint", [r, {"type": "CanvasGroup", "fields": {"alpha": 0.85, "blocksRaycasts": False}},
+                           text_(text, size)])
+
+def beside_left(w=150, h=28, gap=10):
+    """A w x h box left of its parent's rectangle, centred on it vertically."""
+    return rect((0, 0.5), (0, 0.5), (-gap - w, -h / 2), (-gap, h / 2))
+
+def above(w=200, h=28, gap=6):
+    """A w x h box above its parent's rectangle, centred on it horizontally."""
+    return rect((0.5, 0), (0.5, 0), (-w / 2, -gap - h), (w / 2, -gap))
+
+def below(w=160, h=28, gap=4):
+    """A w x h box below its parent's rectangle, centred on it horizontally."""
+    return rect((0.5, 1), (0.5, 1), (-w / 2, gap), (w / 2, gap + h))
+
+def focus_scope(first=None, back=None):
+    """A screen whose buttons the keyboard and gamepad focus moves between; `first` and `back` are
+    the paths of the button the focus starts on and of the one Esc or B presses."""
+    f = {}
+    if first: f["firstSelected"] = ref(first, "Button")
+    if back: f["backButton"] = ref(back, "Button")
+    return {"type": "FocusScope", "fields": f}
 
 def call(target, op, arg=None, component=None):
     c = {"target": target, "call": op}

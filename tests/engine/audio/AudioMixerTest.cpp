@@ -101,6 +101,25 @@ TEST_F(AudioMixerTest, MasterVolumeScalesAndPauseHoldsEverySoundInPlace)
     EXPECT_NEAR(0.25f, Mix().first, 1e-4f);
 }
 
+// The options' music and effects volumes: each scales only the sources of its group, the one-shots
+// of a source included, on top of the master volume.
+TEST_F(AudioMixerTest, EachGroupVolumeScalesOnlyItsOwnSources)
+{
+    source->spatialBlend = 0.0f;
+    source->group = engine::AudioGroup::Music;
+    world.engine.audio.musicVolume = 0.5f;
+    world.engine.audio.effectsVolume = 0.0f;
+    EXPECT_NEAR(0.25f, Mix().first, 1e-4f);
+    source->PlayOneShot("Tick");
+    EXPECT_NEAR(0.5f, Mix().first, 1e-4f) << "the one-shot follows its source's group";
+    Mix(4800);
+    source->group = engine::AudioGroup::Effects;
+    EXPECT_NEAR(0.0f, Mix().first, 1e-4f);
+    world.engine.audio.effectsVolume = 1.0f;
+    world.engine.audio.volume = 0.5f;
+    EXPECT_NEAR(0.25f, Mix().first, 1e-4f);
+}
+
 TEST_F(AudioMixerTest, AMutedSourceIsSilentButKeepsPlaying)
 {
     source->mute = true;
@@ -159,6 +178,24 @@ TEST_F(AudioMixerTest, ASourceOnAnInactiveObjectGoesQuiet)
     Mix();
     EXPECT_EQ(0, mixer.activeVoices());
     EXPECT_FLOAT_EQ(0.0f, Mix().second);
+}
+
+// A level change: the scene with the playing source goes, another comes with a source of its own.
+// The mixer must forget the freed source (it used to keep this frame's source list into the next
+// Update and read the freed one there) and play the new scene's.
+TEST_F(AudioMixerTest, ALevelChangeFreesTheOldScenesSourcesAndPlaysTheNewOnes)
+{
+    Mix();
+    Mix();
+    ASSERT_EQ(1, mixer.activeVoices());
+    ASSERT_TRUE(world.Load("Next", R"({"objects": [
+      {"name": "Main Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+      {"name": "Birdsong", "components": [{"type": "AudioSource", "fields": {"clip": "Tick", "loop": true}}]}
+    ]})")) << world.lastError;
+    for (int i = 0; i < 3; ++i)
+        Mix();
+    EXPECT_EQ(1, mixer.activeVoices());
+    EXPECT_NEAR(0.5f, Mix().first, 1e-4f);  // the new scene's 2D tick, not the old 3D hum
 }
 
 TEST_F(AudioMixerTest, MissingAndBrokenFilesAreNamedOnceAndPlaySilence)

@@ -1,5 +1,5 @@
-// The device's client id (stable, app-specific, never the machine id) and its reachability, read
-// from the web layer's last results.
+// The device's client id (stable, app-specific, never the machine id), its reachability (its
+// network state, not the web layer's results) and its installed apps.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 #include <chrono>
+#include <cstdlib>
 
 #include "engine/device/Device.h"
 #include "engine/net/WebRequests.h"
@@ -55,22 +56,50 @@ TEST(Device, TheMachineIdIsTheFirstReadableFileWithoutBlanks)
     EXPECT_EQ(engine::Device::ReadMachineId({missing.c_str()}), "");
 }
 
-TEST(Device, ReachabilityFollowsTheLastFinishedRequest)
+TEST(Device, ReachabilityIsTheNetworkStateNeverARequest)
 {
     TestWorld world;
     auto& device = world.engine.AddSystem<engine::Device>(kMachine);
-    EXPECT_TRUE(device.InternetReachable(world.engine));  // no web layer: nothing says otherwise
     auto& web = world.engine.AddSystem<engine::WebRequests>();
-    EXPECT_TRUE(device.InternetReachable(world.engine));  // nothing asked yet
-    web.Get("http://127.0.0.1:1/");                         // port 1: nothing listens there
+    web.Get("http://127.0.0.1:1/");  // port 1: nothing listens there, so no answer comes
     for (int i = 0; i < 2000 && web.running() > 0; ++i) {
         world.engine.Frame(1.0 / 60.0);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_EQ(web.running(), 0);
-    EXPECT_FALSE(device.InternetReachable(world.engine));
-    web.Get("mailto:someone");  // a refused address says nothing about the network
-    EXPECT_FALSE(device.InternetReachable(world.engine));
+    EXPECT_TRUE(device.InternetReachable()) << "a server that does not answer is no sign of an offline device";
+
+    auto state = std::make_unique<engine::FixedNetworkState>(false);
+    engine::FixedNetworkState& fixed = *state;
+    device.SetNetworkState(std::move(state));
+    EXPECT_FALSE(device.InternetReachable());
+    fixed.reachable = true;
+    EXPECT_TRUE(device.InternetReachable());
+}
+
+// QUILLMOSS_NETWORK fixes the state for a run; anything else leaves it to the system's routes.
+TEST(Device, TheEnvironmentCanFixTheNetworkStateForARun)
+{
+    const char* saved = std::getenv(engine::Device::kNetworkVariable);
+    const std::string before = saved ? saved : "";
+    struct Row {
+        const char* value;
+        bool fixed;
+        bool reachable;
+    };
+    for (const Row row : {Row{"online", true, true}, Row{"offline", true, false}, Row{"maybe", false, false}}) {
+        ::setenv(engine::Device::kNetworkVariable, row.value, 1);
+        engine::Device device;
+        const auto* fixed = dynamic_cast<const engine::FixedNetworkState*>(&device.network());
+        EXPECT_EQ(fixed != nullptr, row.fixed) << row.value;
+        if (fixed) {
+            EXPECT_EQ(device.InternetReachable(), row.reachable) << row.value;
+        }
+    }
+    if (saved)
+        ::setenv(engine::Device::kNetworkVariable, before.c_str(), 1);
+    else
+        ::unsetenv(engine::Device::kNetworkVariable);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/WidgetPainter.h"
+#include "engine/ui/WidgetPointer.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::string ButtonObject(const std::string& name, const std::string& flag, float
 // A screen with one plain button and buttons shielded in each way a screen can shield one; each
 // button's click deactivates its flag object.
 const std::string kScreen = R"({"objects": [
-  {"name": "Flags", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}, {"name": "E"}]},
+  {"name": "Flags", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}, {"name": "E"}, {"name": "F"}]},
   {"name": "Top", "components": [{"type": "Canvas", "fields": {"sortingOrder": 5}}], "children": [
     {"name": "Cover", "components": [)" + At(0, 0, 200, 200) + R"(, {"type": "Image", "fields": {"color": [0, 0, 1]}}]}]},
   {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
@@ -49,6 +50,12 @@ const std::string kScreen = R"({"objects": [
     {"name": "Locked", "components": [{"type": "CanvasGroup", "fields": {"interactable": false}}], "children": [
       )" + ButtonObject("C", "C", 600, 500, 700, 560) + R"(]},
     )" + ButtonObject("Covered", "D", 50, 50, 150, 150) + R"(,
+    {"name": "Tile", "components": [)" + At(250, 150, 350, 250) + R"(, {"type": "Button", "fields": {"onClick": [
+       {"target": "/Flags/F", "call": "SetActive", "arg": false}]}}], "children": [
+      {"name": "Face", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1],
+         "offsetMin": [0, 0], "offsetMax": [0, 0]}}, {"type": "Image"}], "children": [
+        {"name": "Label", "components": [)" + At(10, 10, 90, 40) + R"(, {"type": "Text", "fields": {"text": "Level 1"}}]}]}]},
+    {"name": "Caption", "components": [)" + At(400, 600, 500, 650) + R"(, {"type": "Text", "fields": {"text": "Hint"}}]},
     {"name": "Faded", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0.5}}], "children": [
       {"name": "Half", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0.5}}], "children": [
         {"name": "Swatch", "components": [)" + At(1000, 50, 1100, 150) + R"(, {"type": "Image"}]}]},
@@ -209,12 +216,15 @@ void PrintTo(const ClickCase& c, std::ostream* out)
 
 class PainterClick : public Painter, public ::testing::WithParamInterface<ClickCase> {};
 
-TEST_P(PainterClick, TheTopmostButtonUnderThePointIsPressedAsTheScriptClickDoes)
+// A pointer's press and release at one point, as the mouse and the script's click make them.
+TEST_P(PainterClick, ThePressGoesToTheButtonAtOrAboveTheTopmostWidgetUnderThePoint)
 {
     const ClickCase& c = GetParam();
     Load(kScreen);
-    EXPECT_EQ(engine::WidgetPainter::Click(world.engine, c.point, kWindow), c.taken);
-    for (const char* flag : {"A", "B", "C", "D", "E"}) {
+    engine::WidgetPointer pointer;
+    EXPECT_EQ(pointer.Down(world.engine, c.point, kWindow), c.taken);
+    pointer.Up(world.engine, c.point, kWindow);
+    for (const char* flag : {"A", "B", "C", "D", "E", "F"}) {
         const bool pressed = c.pressed && std::string(c.pressed) == flag;
         EXPECT_EQ(world.Find(std::string("/Flags/") + flag)->activeSelf(), !pressed) << flag;
     }
@@ -224,6 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
     Screens, PainterClick,
     ::testing::Values(ClickCase{"a plain button", {640, 360}, "A", true},
                       ClickCase{"its label, which passes the click to the button", {600, 350}, "A", true},
+                      ClickCase{"a tile's face image, which passes it up to the tile", {260, 240}, "F", true},
+                      ClickCase{"the label on the tile's face", {300, 175}, "F", true},
+                      ClickCase{"a label of no button swallows it", {450, 620}, nullptr, true},
                       ClickCase{"nothing there", {1200, 700}, nullptr, false},
                       ClickCase{"a group that lets touches through", {350, 530}, nullptr, false},
                       ClickCase{"a group that takes no input still catches the click", {650, 530}, nullptr, true},
@@ -235,6 +248,18 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return name;
     });
+
+TEST_F(Painter, APressLetGoOffItsButtonPressesNothing)
+{
+    Load(kScreen);
+    engine::WidgetPointer pointer;
+    pointer.Down(world.engine, {640, 360}, kWindow);
+    EXPECT_EQ(pointer.Up(world.engine, {300, 200}, kWindow), nullptr);  // let go on the tile
+    pointer.Down(world.engine, {1200, 700}, kWindow);                   // down on nothing, up on Play
+    EXPECT_EQ(pointer.Up(world.engine, {640, 360}, kWindow), nullptr);
+    EXPECT_TRUE(world.Find("/Flags/A")->activeSelf());
+    EXPECT_TRUE(world.Find("/Flags/F")->activeSelf());
+}
 
 struct FontCase {
     const char* what;

@@ -1,0 +1,84 @@
+// The mouse flies the bird as a desktop player expects: in the Playground, a bird that takes off and
+// flies forward climbs when the mouse moves up and dives when it moves down, through the window's
+// input mapping (synthetic SDL events) and the game's own camera and flight.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "app/GameSession.h"
+#include "app/InputMapper.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "tests/app/SdlEvents.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace sdl_events;
+
+// The bird's height gained from take-off to the end of a flight in which the mouse moved `dy`
+// pixels a frame for 0.7 s (SDL's y grows downward: negative is up).
+float HeightGained(int dy, bool inverted = false)
+{
+    std::random_device seed;
+    const fs::path folder = fs::temp_directory_path() / ("qm-look-" + std::to_string(seed()));
+    std::FILE* log = std::tmpfile();
+    float gained = 0.0f;
+    {
+        RunOptions options;
+        options.scene = "Playground";
+        options.seed = 2;
+        options.dataDir = (folder / "data").string();
+        options.contentRoot = QM_CONTENT;
+        GameSession session;
+        EXPECT_TRUE(session.Start(options, log, log));
+        engine::Engine& engine = session.engine;
+        engine.preferences().SetInt(InputMapper::kInvertLookKey, inverted ? 1 : 0);
+        InputMapper mapper(engine);
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                mapper.BeforeFrame();
+                engine.Frame(1.0 / 60.0);
+            }
+        };
+        auto tap = [&](SDL_Scancode key) {
+            mapper.Handle(Key(key, true));
+            mapper.Handle(Key(key, false));
+        };
+        frames(30);
+        mapper.Handle(Click(640, 200));  // into the world: the mouse is captured
+        mapper.Handle(Click(640, 200, false));
+        tap(SDL_SCANCODE_SPACE);  // a jump, and flight on from it
+        frames(12);
+        tap(SDL_SCANCODE_E);
+        frames(30);
+        const engine::GameObject* bird = engine.FindByPath("/Player");
+        const float start = bird->transform().position().y;
+        for (int i = 0; i < 42; ++i) {
+            mapper.Handle(Motion(0, dy));
+            frames(1);
+        }
+        mapper.Handle(Key(SDL_SCANCODE_W, true));
+        frames(150);
+        gained = bird->transform().position().y - start;
+    }
+    std::fclose(log);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    return gained;
+}
+
+TEST(MouseLook, MouseUpClimbsAndMouseDownDives)
+{
+    const float up = HeightGained(-20);
+    const float down = HeightGained(20);
+    EXPECT_GT(up, 2.0f) << "mouse up: the camera looks up and the bird climbs";
+    EXPECT_LT(down, up - 3.0f) << "mouse down: it flies lower";
+    EXPECT_LT(HeightGained(-20, true), up - 3.0f) << "inverted look: mouse up dives";
+}
+
+}  // namespace
