@@ -91,6 +91,11 @@ void CurlWebClient::Start(const std::shared_ptr<WebRequest>& request)
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A name look-up runs on libcurl's resolver thread. Without this, a transfer that ends while its
+    // look-up still hangs (a time-out, or removing it at exit) joins that thread on the main thread:
+    // a slow name server froze the frame, and quitting, for seconds. With it the thread is left to
+    // finish the look-up by itself and free what it holds.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebClient::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
