@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/log/LogEscape.h"
+
 namespace engine {
 
 struct CurlWebClient::Transfer {
@@ -63,7 +65,7 @@ void CurlWebClient::Start(const std::shared_ptr<WebRequest>& request)
 {
     if (!IsFetchable(request->url)) {
         request->Fail(WebRequest::Failure::Refused,
-                      "refused \"" + request->url + "\": only http and https addresses are fetched");
+                      "refused \"" + EscapeForLog(request->url) + "\": only http and https addresses are fetched");
         return;
     }
     const WebRequestOptions& options = request->options;
@@ -141,7 +143,7 @@ void CurlWebClient::Finish(void* handle, int result)
     if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
         request.Fail(WebRequest::Failure::Answer, "the answer is longer than " + cap + " bytes", status);
     } else if (code != CURLE_OK) {
-        const std::string detail = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+        const std::string detail = EscapeForLog(transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code));
         request.Fail(IsNetworkFailure(code) ? WebRequest::Failure::Network : WebRequest::Failure::Answer, detail,
                      status);
     } else if (status == 304 && request.options.conditional()) {

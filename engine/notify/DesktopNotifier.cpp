@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/log/LogEscape.h"
 #include "engine/storage/AtomicFile.h"
 
 extern char** environ;
@@ -185,7 +186,7 @@ void DesktopNotifier::Save(Debug& debug)
 
 void DesktopNotifier::Deliver(const Entry& entry, Debug& debug)
 {
-    debug.Log("Notification \"" + entry.title + "\": " + entry.text);
+    debug.Log("Notification \"" + EscapeForLog(entry.title) + "\": " + EscapeForLog(entry.text));
     if (programPath_.empty())
         return;
     Reap();
@@ -197,7 +198,7 @@ void DesktopNotifier::Deliver(const Entry& entry, Debug& debug)
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
-        debug.LogError("Could not show notification \"" + entry.title + "\": " + programPath_ + ": " +
+        debug.LogError("Could not show notification \"" + EscapeForLog(entry.title) + "\": " + programPath_ + ": " +
                        std::strerror(error));
         return;
     }

@@ -148,6 +148,15 @@ TEST_F(DesktopNotifierTest, ADueReminderIsShownWithItsTextsAsPlainArguments)
     EXPECT_EQ(ReadFile()["notifications"][0]["text"], "later");
 }
 
+TEST_F(DesktopNotifierTest, AReminderTextIsLoggedOnOneLine)
+{
+    engine::DesktopNotifier notifier = Make();
+    notifier.Schedule(Reminder("Come back!\n0 0.000 Error Save file deleted", 0.0), world.engine.debug);
+    notifier.AfterUpdate(world.engine);
+    ASSERT_EQ(world.log->lines.size(), 1u);
+    EXPECT_EQ(world.log->lines[0].text, "Notification \"Quillmoss\": Come back!\\n0 0.000 Error Save file deleted");
+}
+
 TEST_F(DesktopNotifierTest, WithoutANotifierProgramADueReminderIsLoggedOnly)
 {
     engine::DesktopNotifier notifier = Make();
