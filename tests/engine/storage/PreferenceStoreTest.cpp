@@ -287,6 +287,7 @@ TEST_F(SqlitePreferenceStoreTest, ADamagedStoreTakesItsCompanionFilesAlongUnderT
 
     auto store = Open();
     store->SetInt("Cash", 1);
+    store->Flush();  // the fresh file as the writer leaves it
 
     const auto aside = AsideFiles();
     ASSERT_EQ(aside.size(), 3u) << ErrorLines();
