@@ -128,14 +128,20 @@ TEST_F(ModelFolders, ASideFileInsideTheContentFolderReads)
     fs::create_directories(content / "buffers");
     fs::copy_file(models / "Tri.bin", content / "buffers" / "Shared.bin");
     EXPECT_TRUE(Read("../buffers/Shared.bin", error)) << error;
+    // A folder of the content that is a link to elsewhere is the content's own layout.
+    fs::create_directories(world.folder / "elsewhere");
+    fs::copy_file(models / "Tri.bin", world.folder / "elsewhere" / "Linked.bin");
+    fs::create_directory_symlink(world.folder / "elsewhere", content / "linked");
+    EXPECT_TRUE(Read("../linked/Linked.bin", error)) << error;
 }
 
 TEST_F(ModelFolders, ASideFileOutsideTheContentFolderIsRefused)
 {
-    fs::create_symlink(world.folder / "outside.bin", models / "Link.bin");
+    fs::create_directories(world.folder / "content2");
+    std::ofstream(world.folder / "content2" / "Near.bin", std::ios::binary) << TriangleBytes();
     const std::string passwd = "../../../../../../../../../../etc/passwd";
     for (const std::string& uri : {std::string("../../outside.bin"), std::string("..%2F..%2Foutside.bin"),
-                                  std::string("Link.bin"), passwd}) {
+                                  std::string("../../content2/Near.bin"), passwd}) {
         std::string error;
         EXPECT_FALSE(Read(uri, error)) << uri;
         EXPECT_NE(error.find("outside the content folder"), std::string::npos) << uri << ": " << error;
