@@ -7,8 +7,8 @@
 // thread commits what is queued in one transaction. So no frame waits for an fsync, nor for another
 // program that holds the file's write lock. A write that fails (the file locked, the disk full) stays
 // queued, is logged once (by Poll, on the main thread) and is tried again later. The destructor
-// writes what is still queued, waiting at most one busy time-out for a lock, and says plainly what it
-// could not save. A crash loses what was queued and not yet committed, never more, and never leaves
+// writes what is still queued (under another program's lock it waits out the write under way and one
+// more, a busy time-out each) and says plainly what it could not save. A crash loses what was queued and not yet committed, never more, and never leaves
 // a torn file: each commit is one transaction.
 //
 // Threads: the main thread calls every public function; the writer thread runs WriteQueued. They
