@@ -12,6 +12,7 @@
 #include "core/IAdsCalling.h"
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
+#include "engine/log/LogEscape.h"
 #include "engine/net/SharedDownloads.h"
 #include "engine/net/WebRequests.h"
 #include "engine/registry/TypeBuilder.h"
@@ -69,7 +70,7 @@ void CrossPromoController::ShowBanner()
 void CrossPromoController::GoogleAnalytics(const std::string& str)
 {
     if (LogOn)
-        engine().debug.Log(str);
+        engine().debug.Log(engine::EscapeForLog(str));
     try {
         GoogleAnalytics_Android* logger = GoogleAnalytics_Android::Instance();
         if (!logger) {
@@ -138,7 +139,7 @@ engine::Routine CrossPromoController::HandleResponse(std::string responseJson)
     for (std::size_t i = 0; i < descriptor.Items.size(); ++i) {
         const AppItem item = descriptor.Items[i];
         if (!Utils::IsFileNamePart(item.Id)) {
-            LogError("CrossPromo: app id \"" + item.Id + "\" cannot name a cache file; the app is skipped");
+            LogError("CrossPromo: app id \"" + engine::EscapeForLog(item.Id) + "\" cannot name a cache file; the app is skipped");
             continue;
         }
         bool succeeded = false;

@@ -29,6 +29,8 @@
 #include "effects/EffectsComponents.h"
 #include "engine/render/QualitySettings.h"
 
+#include <nlohmann/json.hpp>
+
 void GameSetup::Prepare(engine::Engine& engine)
 {
     // Physics first: colliders join the world when they are enabled.
@@ -40,12 +42,15 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::NavigationSystem>();
     engine::WebRequests& web = engine.AddSystem<engine::WebRequests>();
     engine.AddSystem<engine::SharedDownloads>(web);
-    engine.AddSystem<engine::Device>().LoadInstalledApps(engine.dataFolder + "/settings.json", engine.debug);
+    // settings.json is read and parsed once; the settings record and the device each take their part.
+    const std::string settingsPath = engine.dataFolder + "/settings.json";
+    const nlohmann::json settings = AddIds::ReadSettings(settingsPath, engine.debug);
+    engine.AddSystem<engine::Device>().TakeInstalledApps(settings, settingsPath, engine.debug);
     engine.AddSystem<engine::DesktopNotifier>(engine.dataFolder + "/notifications.json");
     engine.AddSystem<engine::ModalDialogs>();
     engine.AddSystem<engine::AdNetwork>(engine);
     engine.AddSystem<engine::QualitySettings>();
-    AddIds::Load(engine.dataFolder + "/settings.json", engine.debug);
+    AddIds::Apply(settings, settingsPath, engine.debug);
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);
     SaveComponents::Register(engine.registry);

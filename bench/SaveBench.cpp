@@ -1,6 +1,8 @@
 // Cost of writing and reading the save record: in memory (the codec alone), through a plain synced
 // file, and through the game's own save path (SaveLoadData::SaveData: encode, temporary file in the
-// data folder, fsync, rename over the old file, fsync of the folder).
+// data folder, fsync, rename over the old file, fsync of the folder). Then what a preference write
+// and a reminder's schedule cost the main thread (the disk work is the writer thread's), beside the
+// whole write as the writer does it, and a preference write while another program holds the lock.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -11,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "engine/core/Engine.h"
+#include "engine/log/Debug.h"
+#include "engine/notify/DesktopNotifier.h"
+#include "engine/storage/SqlitePreferenceStore.h"
 #include "save/GameDataCodec.h"
 #include "save/SaveLoadData.h"
 
@@ -103,6 +110,71 @@ void BM_SaveThroughTheGamePath(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_SaveThroughTheGamePath)->Unit(benchmark::kMicrosecond);
+
+// A fresh folder for one benchmark, removed afterwards.
+struct BenchFolder {
+    std::filesystem::path path;
+    explicit BenchFolder(const char* name)
+        : path(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(path);
+    }
+    ~BenchFolder() { std::filesystem::remove_all(path); }
+};
+
+// The main thread's share of a preference write (state.range(0) 0), and the whole write with the
+// commit the writer thread makes for it (1): what every write cost the main thread before.
+void BM_PreferenceWrite(benchmark::State& state) {
+    BenchFolder folder("qm-prefbench");
+    engine::Debug debug;
+    auto store = engine::SqlitePreferenceStore::Open((folder.path / "prefs.sqlite3").string(), debug);
+    store->Flush();
+    int value = 0;
+    for (auto _ : state) {
+        store->SetInt("Show_Ads", ++value);
+        if (state.range(0) == 1)
+            store->Flush();
+    }
+}
+BENCHMARK(BM_PreferenceWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A preference write while another program holds the file's write lock (it waited 2 s before).
+void BM_PreferenceWriteWhileLocked(benchmark::State& state) {
+    BenchFolder folder("qm-prefbench-locked");
+    const std::string path = (folder.path / "prefs.sqlite3").string();
+    engine::Debug debug;
+    auto store = engine::SqlitePreferenceStore::Open(path, debug);
+    store->SetInt("Cash", 1);
+    store->Flush();
+    sqlite3* other = nullptr;
+    sqlite3_open(path.c_str(), &other);
+    sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int value = 1;
+    for (auto _ : state)
+        store->SetInt("Cash", ++value);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+}
+BENCHMARK(BM_PreferenceWriteWhileLocked)->Unit(benchmark::kMicrosecond);
+
+// A reminder scheduled and cancelled, as a focus change does: the main thread's share (0), and with
+// the plan's two atomic writes waited for (1).
+void BM_ReminderPlanWrite(benchmark::State& state) {
+    BenchFolder folder("qm-planbench");
+    engine::Debug debug;
+    engine::DesktopNotifier notifier((folder.path / "notifications.json").string(), "quillmoss-no-such-notifier");
+    engine::Notification reminder;
+    reminder.title = "Quillmoss";
+    reminder.text = "The valley is quiet.";
+    reminder.delaySeconds = 10800;
+    for (auto _ : state) {
+        notifier.Schedule(reminder, debug);
+        notifier.Initialize(true, debug);
+        if (state.range(0) == 1)
+            notifier.Flush();
+    }
+}
+BENCHMARK(BM_ReminderPlanWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

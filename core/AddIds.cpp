@@ -1,14 +1,16 @@
 #include "core/AddIds.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Debug.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace {
 
@@ -23,6 +25,17 @@ bool Take(const nlohmann::json& settings, const char* key, T& value, std::string
     if (!right) {
         error = std::string("\"") + key + "\" should be " + (std::is_same_v<T, int> ? "a whole number" : "a text");
         return false;
+    }
+    if constexpr (std::is_same_v<T, int>) {
+        // get<int> would keep the low 32 bits of a larger number.
+        const bool fits = found->is_number_unsigned() ? found->get<std::uint64_t>() <= INT_MAX
+                                                      : found->get<std::int64_t>() >= INT_MIN &&
+                                                            found->get<std::int64_t>() <= INT_MAX;
+        if (!fits) {
+            error = std::string("\"") + key + "\" is out of range: " + found->dump() +
+                    " (a whole number from -2147483648 to 2147483647)";
+            return false;
+        }
     }
     value = found->get<T>();
     return true;
@@ -49,15 +62,30 @@ bool TakeTexts(const nlohmann::json& settings, const char* key, std::vector<std:
 
 void AddIds::Load(const std::string& path, engine::Debug& debug)
 {
+    Apply(ReadSettings(path, debug), path, debug);
+}
+
+nlohmann::json AddIds::ReadSettings(const std::string& path, engine::Debug& debug)
+{
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored))
-        return;
-    std::ifstream file(path);
-    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
+        return nlohmann::json::object();
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!engine::AtomicFile::ReadAll(path, bytes, error, kMaxSettingsBytes)) {
+        debug.LogError("Settings " + path + ": " + error + "; the defaults stay");
+        return nlohmann::json::object();
+    }
+    nlohmann::json settings = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (!settings.is_object()) {
         debug.LogError("Settings " + path + ": not a JSON object; the defaults stay");
-        return;
+        return nlohmann::json::object();
     }
+    return settings;
+}
+
+void AddIds::Apply(const nlohmann::json& settings, const std::string& path, engine::Debug& debug)
+{
     // Checked as a whole first, so a half-right file changes nothing.
     std::string sdkKey = AppLovinSdkKey, bannerId = AppLovinBannerId, interstitialId = AppLovinInterstitialId,
                 rvId = AppLovinRVId, nativeId = AppLovinNativeBannerId, testBannerId = AppLovinTestBannerId,

@@ -4,8 +4,11 @@
 // a "settings.json" in the data folder replaces any of them (Load), so a player or a demo decides
 // where hits go. With no analytics server configured nothing leaves the machine.
 
+#include <cstddef>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/GameVersion.h"
 
@@ -44,6 +47,15 @@ struct AddIds {
     // texts; others are ignored). A missing
     // file changes nothing; a bad one changes nothing and leaves one error line naming it.
     static void Load(const std::string& path, engine::Debug& debug);
+    // The settings file's object, read and parsed once for every reader of it: an empty object when
+    // the file is missing, and also (with one error line) when it is not a regular file, is larger
+    // than kMaxSettingsBytes or is not a JSON object.
+    static nlohmann::json ReadSettings(const std::string& path, engine::Debug& debug);
+    // Takes the values `settings` names, all or none: a value of the wrong kind, or a whole number
+    // beyond 32 bits (4294967346 would otherwise pass as 50), changes nothing and leaves one error line.
+    static void Apply(const nlohmann::json& settings, const std::string& path, engine::Debug& debug);
+    // Settings are a few hundred bytes; a larger file is refused before it is parsed.
+    static constexpr std::size_t kMaxSettingsBytes = 1u << 20;
 
     // The mediation network. The SDK key (86 letters, digits, "-" or "_") is configuration only: it
     // is handed to the ad network and never logged or written. Empty: no mediation ad loads.

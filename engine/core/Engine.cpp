@@ -257,6 +257,7 @@ void Engine::Frame(double realDeltaSeconds)
     FlushDestroys();                                     // 8. destroys, scene loads, focus
     scenes.Advance();
     DeliverFocus();
+    preferences_->Poll();
 }
 
 bool Engine::TouchCollider(GameObject& object)

@@ -27,13 +27,8 @@ bool Device::IsAppInstalled(std::string_view package) const
     return std::find(installedApps.begin(), installedApps.end(), package) != installedApps.end();
 }
 
-void Device::LoadInstalledApps(const std::string& path, Debug& debug)
+void Device::TakeInstalledApps(const nlohmann::json& settings, const std::string& path, Debug& debug)
 {
-    std::error_code ignored;
-    if (!std::filesystem::exists(path, ignored))
-        return;
-    std::ifstream file(path);
-    const nlohmann::json settings = nlohmann::json::parse(file, nullptr, false);
     if (!settings.is_object())
         return;  // the settings record reports a file that is not a JSON object
     const auto found = settings.find("InstalledApps");

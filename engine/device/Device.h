@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/EngineSystem.h"
 #include "engine/device/NetworkState.h"
 
@@ -46,9 +48,10 @@ public:
     void SetNetworkState(std::unique_ptr<NetworkState> network) { network_ = std::move(network); }
     // Whether an app with exactly this package name is installed (and could be launched).
     bool IsAppInstalled(std::string_view package) const;
-    // Takes installedApps from the "InstalledApps" array of the JSON object in `path`. A missing file
-    // or key changes nothing; a bad file or list changes nothing and logs one error line naming it.
-    void LoadInstalledApps(const std::string& path, Debug& debug);
+    // Takes installedApps from the "InstalledApps" array of `settings`, the settings file's object
+    // (read once at start for all its readers); `path` names the file in messages. A missing key, or
+    // settings that are not an object, change nothing; a bad list changes nothing and logs one error line.
+    void TakeInstalledApps(const nlohmann::json& settings, const std::string& path, Debug& debug);
 
     // QUILLMOSS_NETWORK=online or offline fixes the network state for the run instead of reading
     // the system's (a test machine's network says nothing about the game's).

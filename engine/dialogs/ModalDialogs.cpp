@@ -1,6 +1,7 @@
 #include "engine/dialogs/ModalDialogs.h"
 
 #include "engine/core/Engine.h"
+#include "engine/log/LogEscape.h"
 
 namespace engine {
 
@@ -26,7 +27,7 @@ void ModalDialogs::ShowYesNo(const std::string& title, const std::string& messag
 bool ModalDialogs::Answer(Engine& engine, const std::string& label)
 {
     if (open_.empty()) {
-        engine.debug.LogWarning("No dialog is open to answer \"" + label + "\"");
+        engine.debug.LogWarning("No dialog is open to answer \"" + EscapeForLog(label) + "\"");
         return false;
     }
     const Dialog& dialog = open_.front();
@@ -36,13 +37,13 @@ bool ModalDialogs::Answer(Engine& engine, const std::string& label)
             pressed = i;
     }
     if (pressed == dialog.buttons.size()) {
-        engine.debug.LogWarning("Dialog \"" + dialog.title + "\" has no button \"" + label + "\"");
+        engine.debug.LogWarning("Dialog \"" + dialog.title + "\" has no button \"" + EscapeForLog(label) + "\"");
         return false;
     }
     // Closed before the event runs, so a listener may open the next dialog.
     const Dialog answered = std::move(open_.front());
     open_.pop_front();
-    engine.debug.Log("Dialog \"" + answered.title + "\": \"" + label + "\" pressed");
+    engine.debug.Log("Dialog \"" + answered.title + "\": \"" + EscapeForLog(label) + "\" pressed");
     switch (answered.kind) {
     case Dialog::Kind::Rating: {
         const auto result = static_cast<RateResult>(pressed);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/log/LogEscape.h"
+
 namespace engine {
 
 struct CurlWebClient::Transfer {
@@ -63,7 +65,7 @@ void CurlWebClient::Start(const std::shared_ptr<WebRequest>& request)
 {
     if (!IsFetchable(request->url)) {
         request->Fail(WebRequest::Failure::Refused,
-                      "refused \"" + request->url + "\": only http and https addresses are fetched");
+                      "refused \"" + EscapeForLog(request->url) + "\": only http and https addresses are fetched");
         return;
     }
     const WebRequestOptions& options = request->options;
@@ -91,6 +93,11 @@ void CurlWebClient::Start(const std::shared_ptr<WebRequest>& request)
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A name look-up runs on libcurl's resolver thread. Without this, a transfer that ends while its
+    // look-up still hangs (a time-out, or removing it at exit) joins that thread on the main thread:
+    // a slow name server froze the frame, and quitting, for seconds. With it the thread is left to
+    // finish the look-up by itself and free what it holds.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebClient::OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
@@ -136,7 +143,7 @@ void CurlWebClient::Finish(void* handle, int result)
     if (transfer.overCap || code == CURLE_FILESIZE_EXCEEDED) {
         request.Fail(WebRequest::Failure::Answer, "the answer is longer than " + cap + " bytes", status);
     } else if (code != CURLE_OK) {
-        const std::string detail = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
+        const std::string detail = EscapeForLog(transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code));
         request.Fail(IsNetworkFailure(code) ? WebRequest::Failure::Network : WebRequest::Failure::Answer, detail,
                      status);
     } else if (status == 304 && request.options.conditional()) {

@@ -3,6 +3,8 @@
 // handle, moved on by curl_multi_perform from Poll (which never waits). Redirects are followed
 // (at most 3, http and https only); the connect and total time-outs and the body cap come from
 // each request's options. Destroying the client fails the requests still running ("cancelled").
+// Nothing here waits for the network: a name look-up that hangs is left to libcurl's resolver
+// thread, which ends by itself, even when its request timed out or the client is gone.
 
 #include <memory>
 #include <vector>

@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Debug.h"
+#include "engine/log/LogEscape.h"
 #include "engine/storage/AtomicFile.h"
 
 extern char** environ;
@@ -28,7 +29,7 @@ void DesktopNotifier::Initialize(bool cancelPending, Debug& debug)
         return;
     pending_.clear();
     if (!fileEmpty_)
-        Save(debug);
+        Save();
 }
 
 void DesktopNotifier::Schedule(const Notification& notification, Debug& debug)
@@ -39,11 +40,13 @@ void DesktopNotifier::Schedule(const Notification& notification, Debug& debug)
                 clock_() + static_cast<std::int64_t>(delay)};
     pending_.push_back(std::move(entry));
     NoteNextDue();
-    Save(debug);
+    Save();
 }
 
 void DesktopNotifier::AfterUpdate(Engine& engine)
 {
+    if (reportWaiting_.load(std::memory_order_acquire))
+        ReportWrites(engine.debug);
     if (!loaded_ || pending_.empty() || clock_() < nextDue_) {
         if (!running_.empty())
             Reap();
@@ -60,7 +63,7 @@ void DesktopNotifier::AfterUpdate(Engine& engine)
     }
     pending_.resize(kept);
     NoteNextDue();
-    Save(engine.debug);
+    Save();
     for (const Entry& entry : due_)
         Deliver(entry, engine.debug);
 }
@@ -71,8 +74,10 @@ const std::vector<DesktopNotifier::Entry>& DesktopNotifier::pending(Debug& debug
     return pending_;
 }
 
-DesktopNotifier::DesktopNotifier(std::string scheduleFile, const std::string& program, Clock clock)
-    : file_(std::move(scheduleFile)), programPath_(FindOnPath(program)), clock_(std::move(clock))
+DesktopNotifier::DesktopNotifier(std::string scheduleFile, const std::string& program, Clock clock,
+                                 AtomicFile::FaultHook writeHook)
+    : file_(std::move(scheduleFile)), programPath_(FindOnPath(program)), clock_(std::move(clock)),
+      writeHook_(std::move(writeHook)), writer_([this] { return WritePlan(); })
 {
     if (!clock_) {
         clock_ = [] {
@@ -84,6 +89,7 @@ DesktopNotifier::DesktopNotifier(std::string scheduleFile, const std::string& pr
 
 DesktopNotifier::~DesktopNotifier()
 {
+    writer_.Stop();  // writes the last plan handed over
     Reap();
 }
 
@@ -115,6 +121,10 @@ void DesktopNotifier::EnsureLoaded(Debug& debug)
     if (loaded_)
         return;
     loaded_ = true;
+    const int removed = AtomicFile::RemoveStaleTemporaries(file_);
+    if (removed > 0)
+        debug.Log("Removed " + std::to_string(removed) +
+                  " temporary files left by interrupted writes of the notification schedule");
     std::error_code ignored;
     if (!std::filesystem::exists(file_, ignored)) {
         fileEmpty_ = true;
@@ -168,24 +178,63 @@ bool DesktopNotifier::Read(std::vector<Entry>& entries, std::string& problem) co
     return true;
 }
 
-void DesktopNotifier::Save(Debug& debug)
+void DesktopNotifier::Save()
 {
     nlohmann::json list = nlohmann::json::array();
     for (const Entry& entry : pending_)
         list.push_back({{"title", entry.title}, {"text", entry.text}, {"customData", entry.customData}, {"due", entry.due}});
-    const std::string text = nlohmann::json{{"notifications", std::move(list)}}.dump(1) + "\n";
+    std::string text = nlohmann::json{{"notifications", std::move(list)}}.dump(1) + "\n";
+    {
+        std::lock_guard lock(planMutex_);
+        plan_ = std::move(text);
+    }
+    writer_.Wake();
+    fileEmpty_ = pending_.empty();
+}
+
+void DesktopNotifier::ReportWrites(Debug& debug)
+{
+    std::string report;
+    {
+        std::lock_guard lock(planMutex_);
+        report.swap(report_);
+        reportWaiting_.store(false, std::memory_order_release);
+    }
+    if (!report.empty())
+        debug.LogError(report);
+}
+
+bool DesktopNotifier::WritePlan()
+{
+    std::string text;
+    {
+        std::lock_guard lock(planMutex_);
+        if (!plan_)
+            return true;
+        text = std::move(*plan_);
+        plan_.reset();
+    }
     std::string error;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    if (!AtomicFile::Write(file_, std::span<const uint8_t>(bytes, text.size()), error)) {
-        debug.LogError("Notification schedule not written: " + error);
-        return;
+    const bool written = AtomicFile::Write(file_, std::span<const uint8_t>(bytes, text.size()), error, writeHook_);
+    std::lock_guard lock(planMutex_);
+    if (written) {
+        writeFailing_ = false;
+        return true;
     }
-    fileEmpty_ = pending_.empty();
+    if (!plan_)
+        plan_ = std::move(text);  // tried again later, unless a newer plan came meanwhile
+    if (!writeFailing_) {
+        report_ = "Notification schedule not written: " + error + "; it is tried again";
+        reportWaiting_.store(true, std::memory_order_release);
+    }
+    writeFailing_ = true;
+    return false;
 }
 
 void DesktopNotifier::Deliver(const Entry& entry, Debug& debug)
 {
-    debug.Log("Notification \"" + entry.title + "\": " + entry.text);
+    debug.Log("Notification \"" + EscapeForLog(entry.title) + "\": " + EscapeForLog(entry.text));
     if (programPath_.empty())
         return;
     Reap();
@@ -197,7 +246,7 @@ void DesktopNotifier::Deliver(const Entry& entry, Debug& debug)
     pid_t pid = 0;
     const int error = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
-        debug.LogError("Could not show notification \"" + entry.title + "\": " + programPath_ + ": " +
+        debug.LogError("Could not show notification \"" + EscapeForLog(entry.title) + "\": " + programPath_ + ": " +
                        std::strerror(error));
         return;
     }

@@ -49,7 +49,7 @@ bool MeshLibrary::MeshFor(const std::string& name, const std::string& contentRoo
         error = "not a primitive nor a model file name";
         return false;
     }
-    FileResult& result = Model(file);
+    FileResult& result = Model(file, contentRoot);
     if (!result.ok) {
         error = result.error;
         report = !result.reported;
@@ -72,12 +72,12 @@ bool MeshLibrary::MeshFor(const std::string& name, const std::string& contentRoo
     return false;
 }
 
-MeshLibrary::FileResult& MeshLibrary::Model(const std::string& path)
+MeshLibrary::FileResult& MeshLibrary::Model(const std::string& path, const std::string& contentRoot)
 {
     auto found = files_.find(path);
     if (found == files_.end()) {
         FileResult result;
-        result.ok = ModelReader::Read(path, result.model, result.error);
+        result.ok = ModelReader::Read(path, result.model, result.error, contentRoot);
         found = files_.emplace(path, std::move(result)).first;
     }
     return found->second;

@@ -38,7 +38,8 @@ private:
     // `report` is false when the error was already written for this file.
     bool MeshFor(const std::string& name, const std::string& contentRoot, MeshData& out, std::string& file,
                  std::string& error, bool& report);
-    FileResult& Model(const std::string& path);
+    // The model file at `path`, read once; its side files come from inside `contentRoot` only.
+    FileResult& Model(const std::string& path, const std::string& contentRoot);
 
     std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
     std::unordered_map<std::string, FileResult> files_;

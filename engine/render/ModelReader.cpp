@@ -2,10 +2,14 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 
@@ -29,6 +33,23 @@ std::size_t ComponentBytes(int componentType)
     }
 }
 
+// Whether `count` elements of `element` bytes, `stride` apart, from `offset` into the view, lie
+// inside both the view and its buffer of `bufferBytes`; `start` is then the first one's offset in
+// the buffer. Every size comes from the file, so nothing is added or multiplied before it is known
+// not to pass the limit (a count near 2^62 would otherwise come round to a few bytes).
+bool FitsInBuffer(const tinygltf::BufferView& view, std::size_t bufferBytes, std::size_t offset, std::size_t stride,
+                  std::size_t element, std::size_t count, std::size_t& start)
+{
+    if (view.byteOffset > bufferBytes || view.byteLength > bufferBytes - view.byteOffset || offset > view.byteLength)
+        return false;
+    start = view.byteOffset + offset;
+    const std::size_t room = view.byteLength - offset;  // bytes from the first element to the view's end
+    if (count == 0)
+        return true;
+    return element <= room && count - 1 <= (room - element) / stride;
+}
+
+// `wantComponents` per element (3 for VEC3, 1 for SCALAR) of `componentType`.
 bool View(const tinygltf::Model& model, int accessorIndex, int wantComponents, int componentType,
           AccessorView& view, std::string& error)
 {
@@ -38,8 +59,8 @@ bool View(const tinygltf::Model& model, int accessorIndex, int wantComponents, i
     }
     const tinygltf::Accessor& accessor = model.accessors[static_cast<std::size_t>(accessorIndex)];
     const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
-    if (accessor.componentType != componentType || (wantComponents > 0 && components != wantComponents) ||
-        accessor.sparse.isSparse) {
+    if (accessor.componentType != componentType || components <= 0 || components != wantComponents ||
+        ComponentBytes(componentType) == 0 || accessor.sparse.isSparse) {
         error = "accessor " + std::to_string(accessorIndex) + " has an unsupported element type";
         return false;
     }
@@ -55,9 +76,9 @@ bool View(const tinygltf::Model& model, int accessorIndex, int wantComponents, i
     const tinygltf::Buffer& buffer = model.buffers[static_cast<std::size_t>(bufferView.buffer)];
     const std::size_t element = ComponentBytes(componentType) * static_cast<std::size_t>(components);
     const std::size_t stride = bufferView.byteStride ? bufferView.byteStride : element;
-    const std::size_t start = bufferView.byteOffset + accessor.byteOffset;
-    const std::size_t needed = accessor.count ? start + stride * (accessor.count - 1) + element : start;
-    if (stride < element || needed > bufferView.byteOffset + bufferView.byteLength || needed > buffer.data.size()) {
+    std::size_t start = 0;
+    if (stride < element || !FitsInBuffer(bufferView, buffer.data.size(), accessor.byteOffset, stride, element,
+                                          accessor.count, start)) {
         error = "accessor " + std::to_string(accessorIndex) + " reaches past the end of its buffer (truncated?)";
         return false;
     }
@@ -226,6 +247,65 @@ bool Convert(const tinygltf::Model& model, ModelReader::Model& out, std::string&
     return true;
 }
 
+// The side files a model names (buffers, pictures) are read only from inside one folder, whatever
+// the uri says ("../../../etc/passwd", a percent-encoded "..%2F"). The paths are compared as
+// written, with "." and ".." worked out: links inside the folder are the folder's own layout (the
+// test trees link the content's folders in), and only who can write there can make one.
+struct SideFiles {
+    std::filesystem::path root;  // absolute, normalised
+};
+
+std::filesystem::path Normal(const std::string& path)
+{
+    std::error_code ignored;
+    return std::filesystem::absolute(path, ignored).lexically_normal();
+}
+
+bool Inside(const std::filesystem::path& path, const std::filesystem::path& root)
+{
+    // Compared part by part ("content2" is not inside "content"); a trailing "" part of a root
+    // written with a closing slash matches nothing, so it is dropped first.
+    auto end = root.end();
+    if (end != root.begin() && std::prev(end)->empty())
+        --end;
+    return std::mismatch(root.begin(), end, path.begin(), path.end()).first == end;
+}
+
+bool SideFileExists(const std::string& path, void*)
+{
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);  // a file outside is found, so that reading it says why not
+}
+
+std::string SideFilePath(const std::string& path, void*)
+{
+    return path;  // no expansion of "~" or variables
+}
+
+bool ReadSideFile(std::vector<unsigned char>* out, std::string* error, const std::string& path, void* user)
+{
+    const SideFiles& files = *static_cast<const SideFiles*>(user);
+    const std::filesystem::path normal = Normal(path);
+    if (!Inside(normal, files.root)) {
+        *error = "lies outside the content folder";
+        return false;
+    }
+    return AtomicFile::ReadAll(normal.string(), *out, *error);
+}
+
+bool WriteSideFile(std::string* error, const std::string&, const std::vector<unsigned char>&, void*)
+{
+    *error = "models are only read";
+    return false;
+}
+
+// A loader whose side files come from inside `root` only.
+void ConfineSideFiles(tinygltf::TinyGLTF& loader, SideFiles& files, const std::string& root)
+{
+    files.root = Normal(root.empty() ? "." : root);
+    loader.SetFsCallbacks({&SideFileExists, &SideFilePath, &ReadSideFile, &WriteSideFile, &files});
+}
+
 std::string FirstLine(std::string text)
 {
     const std::size_t end = text.find('\n');
@@ -236,7 +316,7 @@ std::string FirstLine(std::string text)
 
 }  // namespace
 
-bool ModelReader::Read(const std::string& path, Model& out, std::string& error)
+bool ModelReader::Read(const std::string& path, Model& out, std::string& error, const std::string& root)
 {
     std::error_code failed;
     if (!std::filesystem::is_regular_file(path, failed)) {
@@ -244,6 +324,8 @@ bool ModelReader::Read(const std::string& path, Model& out, std::string& error)
         return false;
     }
     tinygltf::TinyGLTF loader;
+    SideFiles files;
+    ConfineSideFiles(loader, files, root.empty() ? std::filesystem::path(path).parent_path().string() : root);
     tinygltf::Model model;
     std::string warning;
     const bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
@@ -260,6 +342,8 @@ bool ModelReader::ReadMemory(const unsigned char* bytes, std::size_t size, const
                              std::string& error)
 {
     tinygltf::TinyGLTF loader;
+    SideFiles files;
+    ConfineSideFiles(loader, files, baseFolder);
     tinygltf::Model model;
     std::string warning;
     const bool binary = size >= 4 && std::memcmp(bytes, "glTF", 4) == 0;

@@ -23,8 +23,10 @@ public:
     };
 
     // False with `error` saying what is wrong (missing, truncated, malformed, unsupported data).
-    static bool Read(const std::string& path, Model& out, std::string& error);
-    // The same from bytes in memory; side files are looked for in `baseFolder`.
+    // Side files the model names (buffers) are read from inside `root` only (the content folder;
+    // empty: the model's own folder); a uri that leads outside it ("../../x", "/x") fails the read.
+    static bool Read(const std::string& path, Model& out, std::string& error, const std::string& root = {});
+    // The same from bytes in memory; side files are looked for in `baseFolder`, and only there.
     static bool ReadMemory(const unsigned char* bytes, std::size_t size, const std::string& baseFolder,
                            Model& out, std::string& error);
 };

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include "engine/log/Debug.h"
+#include "engine/log/LogEscape.h"
 
 extern char** environ;
 
@@ -38,7 +39,7 @@ bool DesktopLinkOpener::Launch(const std::string& url, Debug& debug)
     pid_t pid = 0;
     const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
     if (error != 0) {
-        debug.LogError("Could not open \"" + url + "\": " + program_ + ": " + std::strerror(error));
+        debug.LogError("Could not open \"" + EscapeForLog(url) + "\": " + program_ + ": " + std::strerror(error));
         return false;
     }
     running_.push_back(pid);

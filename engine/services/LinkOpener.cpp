@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/log/Debug.h"
+#include "engine/log/LogEscape.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 bool LinkOpener::Open(std::string_view url, Debug& debug)
 {
     if (!IsWebLink(url)) {
-        debug.LogError("Refused to open \"" + std::string(url) + "\": only http and https links are opened");
+        debug.LogError("Refused to open \"" + EscapeForLog(url) + "\": only http and https links are opened");
         return false;
     }
     return Launch(std::string(url), debug);

@@ -42,12 +42,22 @@ bool AtomicFile::Write(const std::string& path, std::span<const uint8_t> bytes, 
     return true;
 }
 
-bool AtomicFile::ReadAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& error)
+bool AtomicFile::ReadAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
+                         std::size_t maxBytes)
 {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting (a FIFO's open would wait for a writer), then checked for what it is.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         error = ErrnoText("cannot open", path, errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        const bool regular = S_ISREG(info.st_mode);
+        error = "cannot read " + path + (regular ? ": larger than " + std::to_string(maxBytes) + " bytes"
+                                                 : ": not a regular file");
+        ::close(fd);
         return false;
     }
     uint8_t buffer[64 * 1024];
@@ -63,6 +73,12 @@ bool AtomicFile::ReadAll(const std::string& path, std::vector<uint8_t>& bytes, s
         }
         if (got == 0)
             break;
+        if (static_cast<std::size_t>(got) > maxBytes - bytes.size()) {  // it grew while being read
+            error = "cannot read " + path + ": larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
         bytes.insert(bytes.end(), buffer, buffer + got);
     }
     ::close(fd);

@@ -3,6 +3,7 @@
 // A write goes to a temporary file in the target's folder, is synced, then renamed over the target, so a
 // crash or a full disk leaves either the old file or the new one, never a mix.
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -24,8 +25,10 @@ public:
                       const FaultHook& fault = {});
 
     // Reads the whole file at `path` into `bytes` (replacing its contents). False with `error` on failure,
-    // including a missing file.
-    static bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& error);
+    // including a missing file, one larger than `maxBytes`, and anything that is not a regular file (a
+    // FIFO or a device in the data folder would otherwise hold the reader until someone writes to it).
+    static bool ReadAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& error,
+                        std::size_t maxBytes = SIZE_MAX);
 
     // Renames a damaged file to `path` + ".damaged-<yyyymmdd-hhmmss>" (UTC at `now`), adding "-1", "-2", ...
     // when that name is taken. Never deletes and never replaces an existing file. `movedTo` gets the new path.

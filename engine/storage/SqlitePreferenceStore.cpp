@@ -1,12 +1,14 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 
 #include "engine/log/Debug.h"
+#include "engine/log/LogEscape.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/MemoryPreferenceStore.h"
 
 #include <climits>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -16,7 +18,8 @@ namespace {
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
-constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
+constexpr const char* kHasTable = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'";
+constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = excluded.value";
 
@@ -59,10 +62,17 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::string& 
     const std::string prefix = "Preferences file " + path;
     const std::string inMemory = "; preferences are kept in memory for this session";
     Connection connection;
+    Values values;
     std::string problem;
-    OpenOutcome outcome = Connect(path, busyTimeoutMs, connection, problem);
+    OpenOutcome outcome = Connect(path, busyTimeoutMs, connection, values, problem, debug);
     if (outcome == OpenOutcome::Ready)
-        return std::unique_ptr<PreferenceStore>(new SqlitePreferenceStore(path, debug, std::move(connection)));
+        return std::unique_ptr<PreferenceStore>(
+            new SqlitePreferenceStore(path, debug, std::move(connection), std::move(values)));
+    if (outcome == OpenOutcome::Locked) {
+        debug.LogError(prefix + " is locked by another program and cannot be read (" + problem +
+                       "); progress is read-only for this run: it starts from the defaults and nothing is saved");
+        return std::make_unique<MemoryPreferenceStore>();
+    }
     if (outcome == OpenOutcome::Unusable) {
         debug.LogError(prefix + " cannot be opened (" + problem + ")" + inMemory);
         return std::make_unique<MemoryPreferenceStore>();
@@ -76,62 +86,65 @@ std::unique_ptr<PreferenceStore> SqlitePreferenceStore::Open(const std::string& 
         return std::make_unique<MemoryPreferenceStore>();
     }
     std::string freshProblem;
-    if (Connect(path, busyTimeoutMs, connection, freshProblem) != OpenOutcome::Ready) {
+    values.clear();
+    if (Connect(path, busyTimeoutMs, connection, values, freshProblem, debug) != OpenOutcome::Ready) {
         debug.LogError(prefix + " is damaged (" + problem + "); moved it to " + movedTo +
                        ", but a fresh one cannot be opened (" + freshProblem + ")" + inMemory);
         return std::make_unique<MemoryPreferenceStore>();
     }
     debug.LogError(prefix + " is damaged (" + problem + "); moved it to " + movedTo + " and started a fresh one");
-    return std::unique_ptr<PreferenceStore>(new SqlitePreferenceStore(path, debug, std::move(connection)));
+    return std::unique_ptr<PreferenceStore>(
+        new SqlitePreferenceStore(path, debug, std::move(connection), std::move(values)));
 }
 
 int SqlitePreferenceStore::GetInt(std::string_view key)
 {
-    auto unsaved = unsaved_.find(key);
-    if (unsaved != unsaved_.end())
-        return unsaved->second;
-
-    sqlite3_stmt* select = connection_.select.get();
-    BindKey(select, key);
-    const int code = sqlite3_step(select);
-    const bool failed = code != SQLITE_ROW && code != SQLITE_DONE;
-    const sqlite3_int64 value = code == SQLITE_ROW ? sqlite3_column_int64(select, 0) : 0;
-    if (failed)
-        ReportFailure("cannot read", key, "it reads as 0");
-    sqlite3_reset(select);
-    sqlite3_clear_bindings(select);
-    if (failed)
-        return 0;
-    failureReported_ = false;
-    if (value < INT_MIN || value > INT_MAX) {
-        debug_.LogWarning("Preferences file " + path_ + ": the value of \"" + std::string(key) +
-                          "\" is out of range and reads as 0");
-        return 0;
-    }
-    return static_cast<int>(value);
+    std::lock_guard lock(mutex_);
+    const auto found = values_.find(key);
+    return found == values_.end() ? 0 : found->second.value;
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value)
 {
-    sqlite3_stmt* upsert = connection_.upsert.get();
-    BindKey(upsert, key);
-    sqlite3_bind_int(upsert, 2, value);
-    const bool failed = sqlite3_step(upsert) != SQLITE_DONE;
-    if (failed)
-        ReportFailure("cannot save", key, "the value is kept for this session only");
-    sqlite3_reset(upsert);
-    sqlite3_clear_bindings(upsert);
-    if (failed) {
-        unsaved_.insert_or_assign(std::string(key), value);
-        return;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = values_.find(key);
+        if (found == values_.end())
+            found = values_.emplace(std::string(key), Slot{}).first;
+        else if (found->second.value == value)
+            return;  // queued already, or in the file as it is
+        found->second.value = value;
+        found->second.queued = true;
     }
-    failureReported_ = false;
-    auto unsaved = unsaved_.find(key);
-    if (unsaved != unsaved_.end())
-        unsaved_.erase(unsaved);
+    writer_.Wake();
 }
 
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+void SqlitePreferenceStore::Poll()
+{
+    std::string report;
+    {
+        std::lock_guard lock(mutex_);
+        if (report_.empty())
+            return;
+        report.swap(report_);
+    }
+    debug_.LogError(report);
+}
+
+void SqlitePreferenceStore::Flush()
+{
+    writer_.Flush();
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore()
+{
+    writer_.Stop();  // writes what is queued, a last time
+    Poll();
+    std::lock_guard lock(mutex_);
+    const std::size_t lost = QueuedCount();
+    if (lost > 0)
+        debug_.LogError(Unsaved(lastProblem_) + (lost == 1 ? "; the change is lost" : "; the changes are lost"));
+}
 
 void SqlitePreferenceStore::CloseDatabase::operator()(sqlite3* db) const
 {
@@ -143,14 +156,23 @@ void SqlitePreferenceStore::FinalizeStatement::operator()(sqlite3_stmt* statemen
     sqlite3_finalize(statement);
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Debug& debug, Connection connection)
-    : path_(std::move(path)), debug_(debug), connection_(std::move(connection))
+SqlitePreferenceStore::SqlitePreferenceStore(std::string path, Debug& debug, Connection connection, Values values)
+    : path_(std::move(path)), debug_(debug), values_(std::move(values)), connection_(std::move(connection)),
+      writer_([this] { return WriteQueued(); })
 {
+    writer_.Wake();  // sets a new file up for writing (WAL, the table) at once
 }
 
 SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Connect(const std::string& path, int busyTimeoutMs,
-                                                                  Connection& connection, std::string& problem)
+                                                                  Connection& connection, Values& values,
+                                                                  std::string& problem, Debug& debug)
 {
+    // A FIFO or a device would hold the first read for ever; a folder cannot be a store either.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+        return OpenOutcome::Damaged;
+    }
     // SQLite would throw away the -wal and -journal files next to a file that is not a database; checked
     // here first, they are moved aside with it instead.
     if (!HasDatabaseHeader(path)) {
@@ -164,17 +186,14 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Connect(const std::str
         problem = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code);
         return Classify(code);
     }
+    // Another program's lock is waited out this long, at every step (SQLite retries meanwhile).
     sqlite3_busy_timeout(db.get(), busyTimeoutMs);
-    Connection opened;
     OpenOutcome outcome = Check(db.get(), problem);
     if (outcome == OpenOutcome::Ready)
-        outcome = Prepare(db.get(), opened, problem);
+        outcome = ReadValues(db.get(), path, values, problem, debug);
     if (outcome != OpenOutcome::Ready)
         return outcome;
-    if (!Run(db.get(), "PRAGMA journal_mode = WAL", code) || !Run(db.get(), "PRAGMA synchronous = FULL", code)) {
-        problem = sqlite3_errmsg(db.get());
-        return Classify(code);
-    }
+    Connection opened;
     opened.db = std::move(db);
     connection = std::move(opened);
     return OpenOutcome::Ready;
@@ -205,30 +224,56 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Check(sqlite3* db, std
     return OpenOutcome::Ready;
 }
 
-SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Prepare(sqlite3* db, Connection& connection,
-                                                                  std::string& problem)
+SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::ReadValues(sqlite3* db, const std::string& path,
+                                                                     Values& values, std::string& problem,
+                                                                     Debug& debug)
 {
-    // The table is created and both statements prepared in one transaction, undone when a table of the
-    // same name turns out to have another layout.
-    int code = SQLITE_OK;
-    if (!Run(db, "BEGIN IMMEDIATE", code)) {
+    // Reading takes no write lock, so a program that holds one does not keep the values from the game.
+    // A new file has no table yet; the writer thread makes it.
+    sqlite3_stmt* raw = nullptr;
+    int code = sqlite3_prepare_v2(db, kHasTable, -1, &raw, nullptr);
+    Statement hasTable(raw);
+    if (code == SQLITE_OK)
+        code = sqlite3_step(raw);
+    if (code == SQLITE_DONE)
+        return OpenOutcome::Ready;
+    if (code != SQLITE_ROW) {
         problem = sqlite3_errmsg(db);
         return Classify(code);
     }
+    // A table of that name in another layout fails one of the two statements.
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
-    if (Run(db, kCreateTable, code))
-        code = sqlite3_prepare_v2(db, kSelect, -1, &select, nullptr);
-    connection.select.reset(select);
+    code = sqlite3_prepare_v2(db, kSelectAll, -1, &select, nullptr);
+    Statement all(select);
     if (code == SQLITE_OK)
         code = sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr);
-    connection.upsert.reset(upsert);
-    if (code == SQLITE_OK && Run(db, "COMMIT", code))
+    Statement layout(upsert);
+    if (code == SQLITE_OK) {
+        while ((code = sqlite3_step(select)) == SQLITE_ROW)
+            TakeRow(select, path, values, debug);
+    }
+    if (code == SQLITE_DONE)
         return OpenOutcome::Ready;
-    problem = std::string("its table cannot be used: ") + sqlite3_errmsg(db);
-    int ignored = SQLITE_OK;
-    Run(db, "ROLLBACK", ignored);
-    return Classify(code);
+    values.clear();
+    const OpenOutcome outcome = Classify(code);
+    problem = outcome == OpenOutcome::Locked ? sqlite3_errmsg(db)
+                                             : std::string("its table cannot be used: ") + sqlite3_errmsg(db);
+    return outcome;
+}
+
+void SqlitePreferenceStore::TakeRow(sqlite3_stmt* select, const std::string& path, Values& values, Debug& debug)
+{
+    // Keys are text that may hold any byte, a zero too: read with their length.
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select, 0));
+    std::string key(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    const sqlite3_int64 value = sqlite3_column_int64(select, 1);
+    if (value < INT_MIN || value > INT_MAX) {
+        debug.LogWarning("Preferences file " + path + ": the value of \"" + EscapeForLog(key) +
+                         "\" is out of range and reads as 0");
+        return;
+    }
+    values.insert_or_assign(std::move(key), Slot{static_cast<int>(value), false});
 }
 
 SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Classify(int code)
@@ -238,6 +283,7 @@ SqlitePreferenceStore::OpenOutcome SqlitePreferenceStore::Classify(int code)
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
+        return OpenOutcome::Locked;
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
     case SQLITE_PERM:
@@ -281,13 +327,100 @@ void SqlitePreferenceStore::BindKey(sqlite3_stmt* statement, std::string_view ke
     sqlite3_bind_text(statement, 1, text, static_cast<int>(key.size()), SQLITE_STATIC);
 }
 
-void SqlitePreferenceStore::ReportFailure(const char* action, std::string_view key, const char* outcome)
+// --- the writer thread ---
+
+bool SqlitePreferenceStore::WriteQueued()
 {
-    if (failureReported_)
-        return;
-    failureReported_ = true;
-    debug_.LogError("Preferences file " + path_ + ": " + action + " \"" + std::string(key) + "\" (" +
-                    sqlite3_errmsg(connection_.db.get()) + "); " + outcome);
+    batch_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& [key, slot] : values_) {
+            if (slot.queued)
+                batch_.emplace_back(key, slot.value);
+        }
+    }
+    std::string problem;
+    const bool written = ReadyToWrite(problem) && (batch_.empty() || Commit(problem));
+    std::lock_guard lock(mutex_);
+    if (written) {
+        for (const auto& [key, value] : batch_) {
+            auto found = values_.find(key);
+            if (found != values_.end() && found->second.value == value)
+                found->second.queued = false;  // a key set again meanwhile stays queued
+        }
+        failing_ = false;
+        lastProblem_.clear();
+        return true;
+    }
+    lastProblem_ = problem;
+    if (!failing_ && !batch_.empty())
+        report_ = Unsaved(problem) + "; kept, and saved once the file can be written";
+    failing_ = failing_ || !batch_.empty();
+    return false;
+}
+
+bool SqlitePreferenceStore::ReadyToWrite(std::string& problem)
+{
+    if (setUp_)
+        return true;
+    sqlite3* db = connection_.db.get();
+    int code = SQLITE_OK;
+    const bool ready = Run(db, "PRAGMA journal_mode = WAL", code) && Run(db, "PRAGMA synchronous = FULL", code) &&
+                       Run(db, kCreateTable, code);
+    sqlite3_stmt* upsert = nullptr;
+    if (ready)
+        code = sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr);
+    connection_.upsert.reset(upsert);
+    setUp_ = ready && code == SQLITE_OK;
+    if (!setUp_)
+        problem = sqlite3_errmsg(db);
+    return setUp_;
+}
+
+bool SqlitePreferenceStore::Commit(std::string& problem)
+{
+    sqlite3* db = connection_.db.get();
+    sqlite3_stmt* upsert = connection_.upsert.get();
+    int code = SQLITE_OK;
+    bool ok = Run(db, "BEGIN IMMEDIATE", code);
+    for (std::size_t i = 0; ok && i < batch_.size(); ++i) {
+        BindKey(upsert, batch_[i].first);
+        sqlite3_bind_int(upsert, 2, batch_[i].second);
+        ok = sqlite3_step(upsert) == SQLITE_DONE;
+        sqlite3_reset(upsert);
+        sqlite3_clear_bindings(upsert);
+    }
+    ok = ok && Run(db, "COMMIT", code);
+    if (ok)
+        return true;
+    problem = sqlite3_errmsg(db);
+    int ignored = SQLITE_OK;
+    Run(db, "ROLLBACK", ignored);
+    return false;
+}
+
+std::size_t SqlitePreferenceStore::QueuedCount() const
+{
+    std::size_t count = 0;
+    for (const auto& [key, slot] : values_)
+        count += slot.queued ? 1 : 0;
+    return count;
+}
+
+std::string SqlitePreferenceStore::Unsaved(std::string_view problem) const
+{
+    const std::size_t count = QueuedCount();
+    std::string first;
+    for (const auto& [key, slot] : values_) {
+        if (slot.queued) {
+            first = key;
+            break;
+        }
+    }
+    std::string what = "\"" + EscapeForLog(first) + "\"";
+    if (count > 1)
+        what += " and " + std::to_string(count - 1) + " more";
+    return "Preferences file " + path_ + ": cannot save " + what + " (" + std::string(problem) + ")";
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/serial/JsonNesting.h"
+
 namespace engine {
 
 const char* TimelineTrackKindName(TimelineTrackKind kind)
@@ -276,6 +278,13 @@ std::shared_ptr<const TimelineAsset> TimelineAssetReader::ReadText(std::string_v
                                                                    const std::string& name, std::string& error)
 {
     TimelineParse parse(file, error);
+    // A timeline nests five levels deep; a much deeper file would overflow the stack when its
+    // tree is copied or printed in a message.
+    constexpr int kMaxDepth = 16;
+    if (!JsonNestingWithin(text, kMaxDepth)) {
+        parse.Fail("(document)", "nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return nullptr;
+    }
     const json document = json::parse(text, nullptr, false);
     if (document.is_discarded()) {
         parse.Fail("(document)", "not valid JSON");

@@ -318,7 +318,7 @@ TEST_F(PlacementTest, AnInstalledAppIsCachedButNeverListed)
 TEST_F(PlacementTest, IdsThatWouldEscapeTheDataFolderAreSkippedWithoutARequest)
 {
     Serve("/descriptor.json", Descriptor({{"../escape", "/e.png"}, {"org.a", "/a.png"}, {"..", "/f.png"},
-                                          {"sub\\\\dir", "/g.png"}, {"org.c", "/c.png"}}));
+                                          {"sub\\\\dir", "/g.png"}, {"org.c", "/c.png"}, {"x\\n0 0.000 Error y", "/h.png"}}));
     for (const char* path : {"/e.png", "/a.png", "/f.png", "/g.png", "/c.png"})
         Serve(path, picture_bytes::Png(2, 2));
     auto& placement = MakePlacement(InHouse::InhouseAd);
@@ -327,6 +327,7 @@ TEST_F(PlacementTest, IdsThatWouldEscapeTheDataFolderAreSkippedWithoutARequest)
     EXPECT_EQ(Ids(placement), (std::vector<std::string>{"org.a", "org.c"}));
     EXPECT_EQ(server.Targets(), (std::vector<std::string>{"/descriptor.json", "/a.png", "/c.png"}));
     EXPECT_TRUE(world.log->Contains("CrossPromo: app id \"../escape\" cannot name a cache file; the app is skipped"));
+    EXPECT_TRUE(world.log->Contains("CrossPromo: app id \"x\\n0 0.000 Error y\" cannot name a cache file; the app is skipped"));
     EXPECT_TRUE(FilesOutsideData().empty()) << FilesOutsideData().front();
     EXPECT_FALSE(fs::exists(world.folder / "escape.png"));
 }

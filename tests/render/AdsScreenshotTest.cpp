@@ -8,7 +8,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "tests/render/WindowShots.h"
@@ -19,28 +18,19 @@ namespace fs = std::filesystem;
 
 class AdsScreenshot : public WindowShots<> {
 protected:
-    fs::path folder;
-
     void SetUp() override
     {
         WindowShots::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("qm-ads-shot-" + std::to_string(seed()));
-        fs::create_directories(folder / "data");
+        fs::create_directories(folder_ / "data");
         MakeContent();
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
 
     // The game's content, with a splash scene that asks the facade for a rewarded ad after 2 s.
     void MakeContent()
     {
-        const fs::path content = folder / "content";
+        const fs::path content = folder_ / "content";
         LinkContentButScenes(content);
         nlohmann::json scene;
         std::ifstream(fs::path(QM_CONTENT) / "scenes" / "Splash.scene.json") >> scene;
@@ -56,9 +46,9 @@ protected:
 
     Picture Shot(const std::string& settings)
     {
-        std::ofstream(folder / "data" / "settings.json") << settings;
-        return ShotOfRun(folder / "data", "--content " + (folder / "content").string() + " --seconds 3",
-                         folder / "shot.png");
+        std::ofstream(folder_ / "data" / "settings.json") << settings;
+        return ShotOfRun(folder_ / "data", "--content " + (folder_ / "content").string() + " --seconds 3",
+                         folder_ / "shot.png");
     }
     static bool Near(const Rgb& c, double r, double g, double b)
     {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "tests/render/WindowShots.h"
@@ -15,21 +14,6 @@ namespace {
 
 class DialogScreenshots : public WindowShots<> {
 protected:
-    void SetUp() override
-    {
-        WindowShots::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        std::random_device seed;
-        folder_ = fs::temp_directory_path() / ("qm-dialog-" + std::to_string(seed()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     // The main menu after 3.5 s of game frames, drawn once; every start shares the data folder.
     Picture MenuShot(std::string& output)
     {
@@ -37,7 +21,6 @@ protected:
         return ShotOfRun(folder_ / "data", "--content " QM_CONTENT " --scene MainMenu --seconds 3.5", png, &output);
     }
 
-    fs::path folder_;
     int shots_ = 0;
 };
 

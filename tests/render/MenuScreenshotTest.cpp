@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "engine/log/Debug.h"
@@ -26,14 +25,7 @@ protected:
         WindowShots::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        std::random_device seed;
-        folder_ = fs::temp_directory_path() / ("qm-menu-" + std::to_string(seed()));
         LinkContentButScenes(folder_ / "content");
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
     }
 
     // The menu scene with the level selection showing instead of the main menu; `load` > 0 also
@@ -75,7 +67,6 @@ protected:
                          folder_ / (name + ".png"));
     }
 
-    fs::path folder_;
 };
 
 bool Green(const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 40; }

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 
 #include "tests/render/WindowShots.h"
@@ -14,25 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ScriptedWindow : public WindowShots<> {
-protected:
-    void SetUp() override
-    {
-        WindowShots::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        std::random_device seed;
-        folder_ = fs::temp_directory_path() / ("qm-scripted-" + std::to_string(seed()));
-        fs::create_directories(folder_);
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-    fs::path folder_;
-};
+using ScriptedWindow = WindowShots<>;
 
 // The dialogue box's dark panel along the bottom of the screen.
 bool DarkPanel(const Rgb& c) { return c.r < 40 && c.g < 45 && c.b < 40; }

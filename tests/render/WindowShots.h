@@ -1,11 +1,12 @@
 #pragma once
 // What every screenshot test needs: one private X server per suite (`WindowShots<Base>` as the
-// fixture's base), the environment the windowed game runs in there, one screenshot of a run, and a
-// copy of the game's content whose scenes a test may rewrite.
+// fixture's base), a folder of each test's own, the environment the windowed game runs in there,
+// one screenshot of a run, and a copy of the game's content whose scenes a test may rewrite.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "tests/render/Picture.h"
@@ -34,6 +35,15 @@ protected:
         if (!XvfbDisplay::Installed())
             GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs the xvfb package)";
         ASSERT_TRUE(display_ && display_->running()) << "Xvfb did not start";
+        std::random_device seed;
+        folder_ = std::filesystem::temp_directory_path() / ("qm-shot-" + std::to_string(seed()));
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        if (!folder_.empty())
+            std::filesystem::remove_all(folder_, ignored);
     }
 
     // Software GL on the private server, no sound device. In sanitizer builds the leak check is off
@@ -73,5 +83,6 @@ protected:
         }
     }
 
+    std::filesystem::path folder_;  // this test's own (data folders, pictures), removed after it
     static inline XvfbDisplay* display_ = nullptr;
 };

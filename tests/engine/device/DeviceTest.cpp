@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/device/Device.h"
 #include "engine/net/WebRequests.h"
 #include "tests/support/TestWorld.h"
@@ -123,9 +125,9 @@ TEST_P(DeviceInstalledAppsTest, TakesTheListOnlyWhenItIsAListOfTexts)
     engine::Device device(kMachine);
     device.installedApps = {"kept"};
     const std::string path = (world.folder / "data" / "settings.json").string();
-    if (GetParam().settings)
-        std::ofstream(path) << GetParam().settings;
-    device.LoadInstalledApps(path, world.engine.debug);
+    const nlohmann::json settings =
+        GetParam().settings ? nlohmann::json::parse(GetParam().settings) : nlohmann::json::object();
+    device.TakeInstalledApps(settings, path, world.engine.debug);
     EXPECT_EQ(device.installedApps, GetParam().expected);
     EXPECT_EQ(!world.log->lines.empty(), GetParam().errorLine);
     for (const auto& app : GetParam().expected)

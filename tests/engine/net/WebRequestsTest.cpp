@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/log/LogEscape.h"
 #include "engine/net/CurlWebClient.h"
 #include "engine/net/WebRequests.h"
 #include "engine/scene/Component.h"
@@ -179,14 +180,15 @@ TEST_P(RefusedAddressTest, OnlyHttpAndHttpsAreFetched)
     ASSERT_TRUE(request->done());  // refused at once, no poll needed
     EXPECT_EQ(request->failure(), WebRequest::Failure::Refused);
     EXPECT_EQ(request->error(),
-              "refused \"" + std::string(GetParam()) + "\": only http and https addresses are fetched");
+              "refused \"" + engine::EscapeForLog(GetParam()) + "\": only http and https addresses are fetched");
     EXPECT_EQ(web.running(), 0);
     EXPECT_EQ(web.lastReachability(), WebRequests::Reachability::Unknown);  // says nothing of the network
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, RefusedAddressTest,
                          ::testing::Values("file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/",
-                                           "127.0.0.1/collect", "", "http://", "http://127.0.0.1/a b"));
+                                           "127.0.0.1/collect", "", "http://", "http://127.0.0.1/a b",
+                                           "http://127.0.0.1/a\n0 0.000 Error forged"));
 
 TEST_F(WebRequestsTest, ARedirectToAnotherSchemeIsNotFollowed)
 {

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/log/LogEscape.h"
 #include "engine/services/DesktopLinkOpener.h"
 #include "engine/services/RecordingLinkOpener.h"
 #include "tests/support/TestWorld.h"
@@ -27,8 +28,11 @@ TEST_P(LinkChecks, OnlyWebLinksWithAHostAreOpened)
 
     EXPECT_EQ(world.engine.OpenLink(c.url), c.opened);
     EXPECT_EQ(links.opened.size(), c.opened ? 1u : 0u);
+    // The link is outside text: a line feed or an escape in it is written out, not obeyed.
     const std::string refusal =
-        std::string("Refused to open \"") + c.url + "\": only http and https links are opened";
+        "Refused to open \"" + engine::EscapeForLog(c.url) + "\": only http and https links are opened";
+    for (const auto& line : world.log->lines)
+        EXPECT_EQ(line.text.find_first_of("\n\x1b"), std::string::npos) << line.text;
     EXPECT_EQ(world.log->Count(refusal), c.opened ? 0 : 1);
 }
 
@@ -40,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"market://details?id=x", false}, LinkCase{"--help", false},
                       LinkCase{"https://", false}, LinkCase{"https:///path", false},
                       LinkCase{"https://example.org/a b", false}, LinkCase{"https://example.org/\n--x", false},
+                      LinkCase{"javascript:alert(1)\x1b[2J", false},
                       LinkCase{"", false}, LinkCase{"example.org", false}));
 
 TEST(DesktopLinkOpener, StartsTheHelperWithTheLinkAsItsOneArgument)

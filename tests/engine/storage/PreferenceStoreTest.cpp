@@ -3,11 +3,16 @@
 #include "engine/storage/SqlitePreferenceStore.h"
 
 #include "tests/engine/storage/TempFolder.h"
+#include "tests/support/StuckFifo.h"
 
 #include <climits>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -90,6 +95,57 @@ private:
     sqlite3* db_ = nullptr;
 };
 
+// Another program's lock on the store file (`begin` opens its transaction), held until Release. So
+// that a test of code that waits for the lock fails instead of hanging, a watchdog lets go after 10 s,
+// and timedOut() says that it had to.
+class HeldLock {
+public:
+    explicit HeldLock(const std::string& path, const char* begin = "BEGIN IMMEDIATE") : other_(path)
+    {
+        held_ = other_.Exec(begin) == SQLITE_OK;
+        watchdog_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!changed_.wait_for(lock, std::chrono::seconds(10), [this] { return released_; })) {
+                timedOut_ = true;
+                ReleaseLocked();
+            }
+        });
+    }
+    ~HeldLock()
+    {
+        Release();
+        watchdog_.join();
+    }
+    bool held() const { return held_; }
+    bool timedOut()
+    {
+        std::lock_guard lock(mutex_);
+        return timedOut_;
+    }
+    void Release()
+    {
+        std::lock_guard lock(mutex_);
+        ReleaseLocked();
+    }
+
+private:
+    void ReleaseLocked()
+    {
+        if (!released_ && held_)
+            other_.Exec("COMMIT");
+        released_ = true;
+        changed_.notify_all();
+    }
+
+    OtherConnection other_;
+    bool held_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool released_ = false;
+    bool timedOut_ = false;
+    std::thread watchdog_;
+};
+
 class SqlitePreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { debug.AddSink(log); }
@@ -133,10 +189,12 @@ TEST_F(SqlitePreferenceStoreTest, ValuesSurviveAReopen)
     EXPECT_TRUE(log->lines.empty()) << ErrorLines();
 }
 
-TEST_F(SqlitePreferenceStoreTest, AWriteIsCommittedTheMomentItReturns)
+TEST_F(SqlitePreferenceStoreTest, AWriteIsReadBackAtOnceAndCommittedByTheWriter)
 {
     auto store = Open();
     store->SetInt("Activity", 3);
+    EXPECT_EQ(store->GetInt("Activity"), 3);
+    store->Flush();
     OtherConnection other(path);
     EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'Activity'"), "3");
     EXPECT_EQ(other.Text("PRAGMA journal_mode"), "wal");
@@ -149,7 +207,7 @@ std::vector<uint8_t> RealStoreBytes(const std::string& path, Debug& debug)
         auto store = SqlitePreferenceStore::Open(path, debug);
         for (int i = 0; i < 2000; ++i)
             store->SetInt("Level" + std::to_string(i), i);
-    }
+    }  // written as it closes
     OtherConnection(path).Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     auto bytes = TempFolder::ReadFile(path);
     std::filesystem::remove(path);
@@ -229,6 +287,7 @@ TEST_F(SqlitePreferenceStoreTest, ADamagedStoreTakesItsCompanionFilesAlongUnderT
 
     auto store = Open();
     store->SetInt("Cash", 1);
+    store->Flush();  // the fresh file as the writer leaves it
 
     const auto aside = AsideFiles();
     ASSERT_EQ(aside.size(), 3u) << ErrorLines();
@@ -264,43 +323,136 @@ TEST_F(SqlitePreferenceStoreTest, AFolderThatCannotHoldTheFileFallsBackToMemory)
     EXPECT_EQ(temp.Entries(), std::set<std::string>{"data"});
 }
 
-TEST_F(SqlitePreferenceStoreTest, AStoreLockedByAnotherProcessIsLeftInPlace)
+TEST_F(SqlitePreferenceStoreTest, AStoreLockedAgainstReadingMakesTheRunReadOnly)
 {
     OtherConnection other(path);
     other.Exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID");
     other.Exec("INSERT INTO prefs VALUES ('Cash', 40)");
-    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);  // not in WAL mode: this keeps readers out too
 
     auto store = Open(50);
     store->SetInt("Activity", 2);
     EXPECT_EQ(store->GetInt("Activity"), 2);
     ASSERT_EQ(log->lines.size(), 1u) << ErrorLines();
-    EXPECT_NE(log->lines[0].text.find(path + " cannot be opened"), std::string::npos) << ErrorLines();
+    EXPECT_EQ(log->lines[0].text.rfind("Preferences file " + path + " is locked by another program and cannot be read (", 0),
+              0u)
+        << ErrorLines();
+    EXPECT_NE(log->lines[0].text.find("; progress is read-only for this run: it starts from the defaults and nothing "
+                                      "is saved"),
+              std::string::npos)
+        << ErrorLines();
     EXPECT_TRUE(AsideFiles().empty());
 
     other.Exec("COMMIT");
     store.reset();
-    EXPECT_EQ(Open()->GetInt("Cash"), 40);
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("Cash"), 40);
+    EXPECT_EQ(reopened->GetInt("Activity"), 0) << "a read-only run writes nothing over what it could not read";
 }
 
-TEST_F(SqlitePreferenceStoreTest, AWriteTheFileRefusesIsReadBackAndLoggedOnce)
+TEST_F(SqlitePreferenceStoreTest, AWriteLockHeldFromBeforeStartStillLetsTheValuesBeRead)
+{
+    {
+        auto store = Open();
+        store->SetInt("UnlockLevel", 3);
+    }
+    HeldLock other(path);
+    ASSERT_TRUE(other.held());
+
+    auto store = Open(60000);
+    EXPECT_FALSE(other.timedOut()) << "the start waited for the other program's lock";
+    EXPECT_EQ(store->GetInt("UnlockLevel"), 3) << "the run looks like a fresh install";
+    store->SetInt("UnlockLevel", 4);
+    EXPECT_EQ(store->GetInt("UnlockLevel"), 4);
+
+    other.Release();
+    store->Flush();
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("UnlockLevel"), 4);
+    EXPECT_TRUE(log->lines.empty()) << ErrorLines();
+}
+
+TEST_F(SqlitePreferenceStoreTest, AWriteNeverWaitsOnTheMainThreadForAnotherProgramsLock)
+{
+    auto store = Open(60000);
+    store->SetInt("Cash", 10);
+    store->Flush();
+    HeldLock other(path);
+    ASSERT_TRUE(other.held());
+
+    for (int value = 11; value <= 20; ++value)
+        store->SetInt("Cash", value);
+    EXPECT_FALSE(other.timedOut()) << "a write waited for the other program's lock";
+    EXPECT_EQ(store->GetInt("Cash"), 20);
+
+    other.Release();
+    store->Flush();
+    OtherConnection reader(path);
+    EXPECT_EQ(reader.Text("SELECT value FROM prefs WHERE key = 'Cash'"), "20");
+}
+
+TEST_F(SqlitePreferenceStoreTest, AWriteTheFileRefusesIsReadBackLoggedOnceAndSavedLater)
 {
     auto store = Open(50);
     store->SetInt("Cash", 10);
-    OtherConnection other(path);
-    ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+    store->Flush();
+    HeldLock other(path);
+    ASSERT_TRUE(other.held());
 
     store->SetInt("Cash", 20);
     store->SetInt("Cash", 30);
+    store->Flush();
+    store->SetInt("Tutorial", 1);
+    store->Flush();
+    store->Poll();
     EXPECT_EQ(store->GetInt("Cash"), 30);
     ASSERT_EQ(log->lines.size(), 1u) << ErrorLines();
-    EXPECT_NE(log->lines[0].text.find("cannot save \"Cash\""), std::string::npos) << ErrorLines();
+    EXPECT_EQ(log->lines[0].text, "Preferences file " + path +
+                                      ": cannot save \"Cash\" (database is locked); kept, and saved once the file can "
+                                      "be written");
 
-    other.Exec("COMMIT");
-    store->SetInt("Cash", 40);
+    other.Release();
+    store->Flush();
+    store->Poll();
     store.reset();
-    EXPECT_EQ(Open()->GetInt("Cash"), 40);
+    auto reopened = Open();
+    EXPECT_EQ(reopened->GetInt("Cash"), 30);
+    EXPECT_EQ(reopened->GetInt("Tutorial"), 1);
     EXPECT_EQ(log->lines.size(), 1u) << ErrorLines();
+}
+
+TEST_F(SqlitePreferenceStoreTest, WhatCannotBeSavedByTheExitIsNamed)
+{
+    auto store = Open(50);
+    store->Flush();
+    HeldLock other(path);
+    ASSERT_TRUE(other.held());
+    store->SetInt("Cash", 5);
+    store->SetInt("Activity", 1);
+    store.reset();
+    ASSERT_FALSE(log->lines.empty());
+    EXPECT_EQ(log->lines.back().text, "Preferences file " + path +
+                                          ": cannot save \"Activity\" and 1 more (database is locked); the changes "
+                                          "are lost");
+}
+
+TEST_F(SqlitePreferenceStoreTest, AFifoInPlaceOfTheFileIsMovedAsideWithoutWaitingForAWriter)
+{
+    StuckFifo fifo(path);
+    ASSERT_TRUE(fifo.made());
+    auto store = Open();
+    EXPECT_FALSE(fifo.unblocked()) << "the store waited on the FIFO";
+    ASSERT_EQ(log->lines.size(), 1u) << ErrorLines();
+    EXPECT_NE(log->lines[0].text.find(path + " is damaged (not a regular file); moved it to "), std::string::npos)
+        << ErrorLines();
+    const auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    struct stat info {};
+    ASSERT_EQ(::lstat((temp / *aside.begin()).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO itself is kept, under the new name";
+    store->SetInt("Cash", 3);
+    store.reset();
+    EXPECT_EQ(Open()->GetInt("Cash"), 3);
 }
 
 }  // namespace

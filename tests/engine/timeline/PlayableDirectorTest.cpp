@@ -179,6 +179,12 @@ struct BadTimeline {
     std::string place;  // what the one error line must name after the file
 };
 
+// `inner` inside `depth` lists, e.g. [[[1]]].
+std::string Nested(int depth, const std::string& inner = "1")
+{
+    return std::string(static_cast<std::size_t>(depth), '[') + inner + std::string(static_cast<std::size_t>(depth), ']');
+}
+
 class PlayableDirectorBadAsset : public ::testing::TestWithParam<BadTimeline> {};
 
 TEST_P(PlayableDirectorBadAsset, WritesOneErrorNamingFileAndPlaceAndStaysInert)
@@ -230,6 +236,14 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"duration": 3, "tracks": [{"kind": "Camera", "stream": "Camera", "shots": [
                         {"start": 0, "end": 3, "camera": ""}]}]})",
                     "tracks[0].shots[0].camera: expected the path of a virtual camera, got an empty text"},
+        BadTimeline{"TracksNestedDeep", R"({"duration": 3, "tracks": )" + Nested(100000) + "}",
+                    "(document): nested deeper than"},
+        BadTimeline{"DurationNestedDeep", R"({"duration": )" + Nested(100000) + R"(, "tracks": []})",
+                    "(document): nested deeper than"},
+        BadTimeline{"SpanNestedDeep",
+                    R"({"duration": 3, "tracks": [{"kind": "Activation", "stream": "A", "spans": [)" +
+                        Nested(100000) + "]}]}",
+                    "(document): nested deeper than"},
         BadTimeline{"BindingWithoutAnimator",
                     R"({"duration": 3, "tracks": [{"kind": "Animation", "stream": "Player", "binding": "/Prop"}]})",
                     "tracks[0].binding: \"/Prop\" has no Animator"}),
