@@ -56,16 +56,21 @@ std::string FrameDrawer::Draw(engine::Engine& engine, Window& window, const engi
     int width = 0;
     int height = 0;
     window.DrawableSize(width, height);
-    renderer_.Draw(engine, width, height, stats_);
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
     int windowWidth = 0;
     int windowHeight = 0;
     window.WindowSize(windowWidth, windowHeight);
     const engine::Vector2 screen(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    // The widgets' backdrop goes to the renderer: under an opaque one the world is not drawn, a
+    // translucent one is mixed into the world instead of being drawn over it.
+    renderer_.Prepare(engine, width, height, stats_);
+    const engine::WidgetPainter::Backdrop& backdrop = painter_.Take(renderer_.canvases(), screen);
+    renderer_.SetBackdrop(backdrop.colour, backdrop.object ? backdrop.alpha : 0.0f);
+    renderer_.Present(engine, width, height, stats_);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
     painter_.SetFocus(focus);
-    painter_.Draw(engine, screen, renderer_.canvases());
+    painter_.DrawTaken(screen, renderer_.backdropShown());
     std::string answer = engine::DialogPainter::Draw(engine, screen, dialogFocus);
     if (inspector_.visible())
         inspector_.Draw(engine, stats_);

@@ -11,6 +11,8 @@
 //   first_ms         the first drawn frame of the scene; for a level, the first frame of play after
 //                    its loading screen; first_second_max_ms the longest frame of the second after
 //   triangles, draw_calls, render_scale (mean; 1 unless --dynamic-scale)
+//   ui_draws, ui_vertices, ui_triangles  the widget overlay's draw commands and geometry per
+//                    frame, from ImGui's draw data
 //   floor_fps        a bare GL program in the same window: the scene's triangle count in one draw
 //                    call over the whole screen, lit per vertex, depth tested; of_floor = fps /
 //                    floor_fps
@@ -30,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include <epoxy/gl.h>
+#include <imgui.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -359,11 +362,28 @@ public:
         else
             drawer_.renderer().Draw(engine_, width_, height_, drawer_.stats());
         fragments.End(counted);
+        if (counted && widgets_)
+            CountOverlay();
         window_.Swap();
         return Milliseconds(start, Clock::now());
     }
 
+    // ImGui's draw data of the last frame: what the overlay asked the driver to draw.
+    void CountOverlay()
+    {
+        const ImDrawData* data = ImGui::GetDrawData();
+        if (!data)
+            return;
+        for (int i = 0; i < data->CmdListsCount; ++i)
+            overlayCommands += data->CmdLists[i]->CmdBuffer.Size;
+        overlayVertices += data->TotalVtxCount;
+        overlayIndices += data->TotalIdxCount;
+    }
+
     FragmentCounter fragments;
+    double overlayCommands = 0.0;  // summed over the measured frames
+    double overlayVertices = 0.0;
+    double overlayIndices = 0.0;
 
 private:
     Window& window_;
@@ -478,6 +498,11 @@ void SceneFrames(benchmark::State& state, SceneCase c)
         state.counters["triangles"] = meanTriangles;
         state.counters["draw_calls"] = drawCalls / frames;
         state.counters["render_scale"] = scale / frames;
+        if (c.widgets) {
+            state.counters["ui_draws"] = run.overlayCommands / frames;
+            state.counters["ui_vertices"] = run.overlayVertices / frames;
+            state.counters["ui_triangles"] = run.overlayIndices / frames / 3.0;
+        }
         state.counters["floor_fps"] = floorFps;
         state.counters["of_floor"] = floorFps > 0.0 ? fps / floorFps : 0.0;
     }

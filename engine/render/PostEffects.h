@@ -50,6 +50,8 @@ public:
     // is width x height pixels.
     void Begin(const ImageCopies& copies, int width, int height, float scale, const std::string& contentRoot,
                Debug& debug, Plan& plan);
+    // After Begin: passes that change the picture are left to draw over the world's image.
+    bool passes() const { return !passes_.empty(); }
     // Draws the kept passes (or the plain stretch), the last into the window. Nothing when the
     // world went to the window.
     void Finish(FrameStats& stats);

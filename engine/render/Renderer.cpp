@@ -142,11 +142,22 @@ void Renderer::Present(Engine& engine, int width, int height, FrameStats& stats)
 {
     stats.drawCalls = 0;
     stats.triangles = 0;
+    const glm::vec4 backdrop = backdrop_;
+    backdrop_ = glm::vec4(0.0f);
+    tint_ = glm::vec4(0.0f);
+    backdropShown_ = false;
     if (warming_ && haveCamera_) {
         PresentWarm(engine, width, height, stats);
         return;
     }
     warming_ = false;
+    if (backdrop.a >= 1.0f) {
+        // Hidden under an opaque widget: the world is not drawn at all.
+        tint_ = backdrop;
+        ClearToBackdrop(width, height);
+        backdropShown_ = true;
+        return;
+    }
     if (haveCamera_) {
         post_.Begin(copies_, width, height, renderScale_, engine.contentRoot, engine.debug, plan_);
     } else {
@@ -154,8 +165,23 @@ void Renderer::Present(Engine& engine, int width, int height, FrameStats& stats)
         plan_.width = width;
         plan_.height = height;
     }
+    // A translucent backdrop is mixed in by the world's shaders, the last thing each does to a
+    // colour; blending a layer of mixed colours over mixed colours gives the mixed blend, so water
+    // and particles come out as if the widget were drawn over them.
+    if (backdrop.a > 0.0f && !post_.passes()) {
+        tint_ = backdrop;
+        backdropShown_ = true;
+    }
     Submit(plan_, stats);
     post_.Finish(stats);
+}
+
+void Renderer::ClearToBackdrop(int width, int height)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(tint_.r, tint_.g, tint_.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::PresentWarm(Engine& engine, int width, int height, FrameStats& stats)
@@ -680,7 +706,9 @@ void Renderer::Submit(const PostEffects::Plan& plan, FrameStats& stats)
     }
     glBindFramebuffer(GL_FRAMEBUFFER, plan.framebuffer);
     glViewport(0, 0, plan.width, plan.height);
-    glClearColor(air_.fogColor.r, air_.fogColor.g, air_.fogColor.b, 1.0f);
+    // Every pixel the world covers is drawn over; the clear shows only without a camera.
+    const Vector3 clear = glm::mix(air_.fogColor, Vector3(tint_), tint_.a);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!haveCamera_)
         return;
@@ -731,7 +759,7 @@ void Renderer::DrawSky(const GlProgram& sky, FrameStats& stats)
     Uniform(sky, "uFogColor", air_.fogColor);
     Uniform(sky, "uToSun", air_.toSun);
     Uniform(sky, "uSunColor", air_.sunColor);
-    SetGrading(sky);
+    SetDisplay(sky);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -759,11 +787,12 @@ void Renderer::SetLitUniforms(const GlProgram& program, bool shadows)
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows ? shadows_.texture() : 0);
     glActiveTexture(GL_TEXTURE0);
-    SetGrading(program);
+    SetDisplay(program);
 }
 
-void Renderer::SetGrading(const GlProgram& program) const
+void Renderer::SetDisplay(const GlProgram& program) const
 {
+    glUniform4fv(program.Uniform("uTint"), 1, glm::value_ptr(tint_));
     // The graded variants read the table on texture unit 2 (see PostEffects::Plan).
     if (!plan_.lut)
         return;
@@ -841,7 +870,7 @@ void Renderer::DrawDynamic(FrameStats& stats)
     Uniform(unlit, "uFogColor", air_.fogColor);
     glUniform2f(unlit.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
     glUniform1i(unlit.Uniform("uTexture"), 0);
-    SetGrading(unlit);
+    SetDisplay(unlit);
     glBindVertexArray(dynamicVao_);
     for (const DynamicRange& range : dynamicRanges_) {
         glUniform1f(unlit.Uniform("uRound"), range.round ? 1.0f : 0.0f);

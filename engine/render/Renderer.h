@@ -86,6 +86,13 @@ public:
     // world is drawn smaller and stretched to the window; widgets drawn after stay sharp.
     void SetRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // Between Prepare and Present: a plain colour the widgets lay over the whole window before
+    // anything else (WidgetPainter::Backdrop; alpha 0 for none). Opaque, it hides the world, which is
+    // then not drawn: the window is cleared to it. Translucent, the world's shaders mix it in as
+    // they draw, unless a full-screen pass follows them. Frames that ready a new scene draw the
+    // world as usual. After Present, backdropShown() says whether the picture holds it.
+    void SetBackdrop(const Vector3& colour, float alpha) { backdrop_ = glm::vec4(colour, alpha); }
+    bool backdropShown() const { return backdropShown_; }
     // The enabled Canvases on active objects the last Prepare found, in scene order (the loaded
     // scenes, then the persistent one): the widget painter draws these.
     const std::vector<Canvas*>& canvases() const { return canvases_; }
@@ -208,7 +215,9 @@ private:
     void DrawDynamic(FrameStats& stats);
     static void DrawInstanced(const Batch& batch, GLuint instanceBuffer);
     void SetLitUniforms(const GlProgram& program, bool shadows);
-    void SetGrading(const GlProgram& program) const;
+    // The end of every world colour (ShaderSources' Display): the grading table and the tint.
+    void SetDisplay(const GlProgram& program) const;
+    void ClearToBackdrop(int width, int height);
     void UploadInstances();
     // The program's variant for this frame: graded when the grading is folded in (plan_.lut).
     const GlProgram& Pick(const GlProgram (&variants)[2]) const { return variants[plan_.lut ? 1 : 0]; }
@@ -227,6 +236,9 @@ private:
     PostEffects::Plan plan_{};
     ImageCopies copies_;
     float renderScale_ = 1.0f;
+    glm::vec4 backdrop_{0.0f};  // SetBackdrop's, for the next Present only
+    glm::vec4 tint_{0.0f};      // what this frame's world shaders mix in (alpha 0: nothing)
+    bool backdropShown_ = false;
     std::uint64_t readiedScenes_ = 0;  // Engine::scenesCreated when the last scene was readied
     bool warming_ = false;             // this frame readies a new scene
     int warmFrames_ = 0;               // frames still to ready it in

@@ -1,6 +1,7 @@
 #pragma once
 // GLSL 3.30 sources of the renderer's programs. Colours are linear; each program writes its
-// output through Display (kEncode, then kGrade) so the sky, the lit world and the ribbons match.
+// output through Display (kEncode, then kGrade, then the widgets' tint) so the sky, the lit world
+// and the ribbons match.
 // A program is built from parts, in order (GlProgram::Build): kVersion, its switches (kGraded),
 // the shared pieces it needs, then its own main. Pieces a later look would add to (the ground's
 // colour, the sky, the shadow lookup, fog) are each one function in one place.
@@ -43,7 +44,10 @@ vec3 Grade(vec3 c) {
 #else
 vec3 Grade(vec3 c) { return c; }
 #endif
-vec3 Display(vec3 c) { return Grade(Encode(c)); }
+// A plain colour the window's widgets would lay over the whole picture, mixed in here instead
+// (alpha 0: none). Last, as the widgets come after every pass.
+uniform vec4 uTint;
+vec3 Display(vec3 c) { return mix(Grade(Encode(c)), uTint.rgb, uTint.a); }
 )";
 
 // What both lit programs' vertex shaders read: the mesh's vertex, the instance's placement and

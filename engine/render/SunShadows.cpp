@@ -124,10 +124,9 @@ void SunShadows::Finish(std::vector<GpuInstance>& instances)
         instances.push_back({caster.model, glm::vec4(1.0f)});
     }
     std::sort(stillHashes_.begin(), stillHashes_.end());
+    // What the still map holds changes only when it is drawn: a frame that is not drawn (the world
+    // hidden under the widgets) leaves it to the next one.
     redrawStill_ = !stillReady_ || stillHashes_ != drawnHashes_;
-    if (redrawStill_)
-        drawnHashes_.swap(stillHashes_);
-    stillReady_ = true;
 }
 
 Matrix4 SunShadows::BoxViewProjection(const Vector3& focus, const Vector3& toSun) const
@@ -150,6 +149,9 @@ void SunShadows::Draw(const GlProgram& depth, GLuint instanceBuffer, FrameStats&
     if (redrawStill_) {
         DrawInto(still_, true, true, false, depth, instanceBuffer, stats);
         ++stillDraws_;
+        drawnHashes_.swap(stillHashes_);
+        redrawStill_ = false;  // a second draw of the same frame (readying a scene) keeps it
+        stillReady_ = true;
     }
     if (!moving_)
         return;

@@ -10,7 +10,9 @@
 // and draws only those on top. The lit pass reads the frame map then, the still map otherwise.
 // Casters are culled against the box alone, not the view, so turning the camera changes nothing.
 //
-// Each frame: Begin, AddCaster for each caster InBox, Finish (the CPU half), then Draw (GL).
+// Each frame: Begin, AddCaster for each caster InBox, Finish (the CPU half), then Draw (GL). A
+// frame may stop before Draw (nothing of the world shows): the maps and what they are known to
+// hold change only in Draw.
 
 #include <cstdint>
 #include <vector>

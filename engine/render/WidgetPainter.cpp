@@ -151,12 +151,22 @@ void WidgetPainter::Draw(Engine& engine, Vector2 screenSize)
     DrawSorted(screenSize);
 }
 
-void WidgetPainter::Draw(Engine& engine, Vector2 screenSize, const std::vector<Canvas*>& canvases)
+const WidgetPainter::Backdrop& WidgetPainter::Take(const std::vector<Canvas*>& canvases, Vector2 screenSize)
 {
-    (void)engine;
     canvases_.assign(canvases.begin(), canvases.end());
     WidgetHitTest::SortByOrder(canvases_);
+    backdrop_ = Backdrop{};
+    anyDrawn_ = false;
+    for (const Canvas* canvas : canvases_)
+        FindBackdrop(canvas->gameObject(), *canvas, Group{}, screenSize);
+    return backdrop_;
+}
+
+void WidgetPainter::DrawTaken(Vector2 screenSize, bool backdropShown)
+{
+    skipping_ = backdropShown && backdrop_.object;
     DrawSorted(screenSize);
+    skipping_ = false;
 }
 
 void WidgetPainter::DrawSorted(Vector2 screenSize)
@@ -174,6 +184,45 @@ void WidgetPainter::DrawSorted(Vector2 screenSize)
 
 // --- helpers ---
 
+void WidgetPainter::FindBackdrop(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize)
+{
+    // The same walk as DrawTree, drawing nothing.
+    if (!object.activeInHierarchy())
+        return;
+    if (&object != &canvas.gameObject() && object.GetComponent<Canvas>())
+        return;
+    group = WidgetHitTest::Enter(object, group);
+    if (group.alpha < WidgetHitTest::kVisibleAlpha)
+        return;
+    if (&object != &canvas.gameObject()) {
+        const Image* image = object.GetComponent<Image>();
+        const Button* button = object.GetComponent<Button>();
+        const bool plain = image && image->enabled() && !(button && button->enabled()) &&
+                           !(image->picture && image->picture->texture) && image->fillAmount >= 1.0f;
+        if (plain) {
+            const Rect rect = RectTransform::ScreenRect(object, screenSize);
+            const float alpha = std::clamp(image->colorAlpha, 0.0f, 1.0f) * group.alpha;
+            const bool whole = rect.min.x <= 0.0f && rect.min.y <= 0.0f && rect.max.x >= screenSize.x &&
+                               rect.max.y >= screenSize.y;
+            // Opaque as ImGui draws it: the colour's alpha byte is 255.
+            if (whole && alpha >= 254.5f / 255.0f)
+                backdrop_ = {&object, image->color, 1.0f};
+            else if (whole && !anyDrawn_)
+                backdrop_ = {&object, image->color, alpha};
+        }
+        anyDrawn_ = anyDrawn_ || DrawsAnything(object);
+    }
+    for (int i = 0; i < object.childCount(); ++i)
+        FindBackdrop(object.GetChild(i), canvas, group, screenSize);
+}
+
+bool WidgetPainter::DrawsAnything(const GameObject& object)
+{
+    auto enabled = [](const auto* c) { return c && c->enabled(); };
+    return enabled(object.GetComponent<Image>()) || enabled(object.GetComponent<Button>()) ||
+           enabled(object.GetComponent<Slider>()) || enabled(object.GetComponent<Text>());
+}
+
 void WidgetPainter::DrawTree(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize)
 {
     if (!object.activeInHierarchy())
@@ -183,13 +232,18 @@ void WidgetPainter::DrawTree(const GameObject& object, const Canvas& canvas, Gro
     group = WidgetHitTest::Enter(object, group);
     if (group.alpha < WidgetHitTest::kVisibleAlpha)
         return;
-    if (&object != &canvas.gameObject())
-        DrawWidgets(object, group, RectTransform::ScreenRect(object, screenSize), canvas.ScaleFor(screenSize));
+    if (skipping_ && &object == backdrop_.object) {
+        // The world's picture shows the backdrop's fill already; what lies on it is drawn.
+        skipping_ = false;
+        DrawWidgets(object, group, RectTransform::ScreenRect(object, screenSize), canvas.ScaleFor(screenSize), false);
+    } else if (!skipping_ && &object != &canvas.gameObject()) {
+        DrawWidgets(object, group, RectTransform::ScreenRect(object, screenSize), canvas.ScaleFor(screenSize), true);
+    }
     for (int i = 0; i < object.childCount(); ++i)
         DrawTree(object.GetChild(i), canvas, group, screenSize);
 }
 
-void WidgetPainter::DrawWidgets(const GameObject& object, Group group, const Rect& rect, float scale)
+void WidgetPainter::DrawWidgets(const GameObject& object, Group group, const Rect& rect, float scale, bool withFill)
 {
     const ImVec2 min(rect.min.x, rect.min.y);
     const ImVec2 max(rect.max.x, rect.max.y);
@@ -198,7 +252,7 @@ void WidgetPainter::DrawWidgets(const GameObject& object, Group group, const Rec
         DrawButton(object, *button, group, rect, scale);
     } else if (image && image->enabled() && image->picture && image->picture->texture) {
         DrawPicture(*image, group, rect);
-    } else if (image && image->enabled()) {
+    } else if (image && image->enabled() && withFill) {
         const float fill = std::clamp(image->fillAmount, 0.0f, 1.0f);
         const ImVec2 fillMax(min.x + (max.x - min.x) * fill, max.y);
         list_->AddRectFilled(min, fillMax, Colour(image->color, image->colorAlpha * group.alpha));

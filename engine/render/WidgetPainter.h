@@ -48,12 +48,25 @@ public:
     bool LoadFonts(Debug& debug);
     bool LoadFonts(Debug& debug, const std::string& regularFile, const std::string& boldFile);
 
+    // A widget of one plain colour over the whole window that the others lie on: an enabled
+    // Image without a picture or a button, filled to the end.
+    struct Backdrop {
+        const GameObject* object = nullptr;  // null: none this frame
+        Vector3 colour{0.0f};
+        float alpha = 0.0f;  // 1: opaque (the world and the widgets drawn before it are hidden)
+    };
+
     // Between ImGui::NewFrame and ImGui::Render: every active canvas of the loaded scenes.
     void Draw(Engine& engine, Vector2 screenSize);
-    // The same for `canvases`, the enabled canvases on active objects in scene order as the
-    // renderer's scene walk found them this frame (Renderer::canvases), so that no second search
-    // of the scenes is made.
-    void Draw(Engine& engine, Vector2 screenSize, const std::vector<Canvas*>& canvases);
+    // Takes this frame's canvases: the enabled canvases on active objects in scene order as the
+    // renderer's scene walk found them (Renderer::canvases), so that no second search of the
+    // scenes is made. Returns their backdrop: the last opaque one in drawing order, else a
+    // translucent one when it is the first widget drawn.
+    const Backdrop& Take(const std::vector<Canvas*>& canvases, Vector2 screenSize);
+    // Draws the canvases of the last Take. `backdropShown`: the world's picture already holds the
+    // backdrop (the renderer cleared the window to it or mixed it into the world), so neither it
+    // nor anything it hides is drawn again.
+    void DrawTaken(Vector2 screenSize, bool backdropShown);
     // The button the keyboard's and gamepad's focus is on (a ring around it), or null. Compared only.
     void SetFocus(const Button* button) { focus_ = button; }
     // Deletes the pictures' textures; before the GL context goes.
@@ -63,9 +76,11 @@ private:
     using Group = WidgetHitTest::Group;
 
     void DrawSorted(Vector2 screenSize);
+    void FindBackdrop(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize);
+    static bool DrawsAnything(const GameObject& object);
 
     void DrawTree(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize);
-    void DrawWidgets(const GameObject& object, Group group, const Rect& rect, float scale);
+    void DrawWidgets(const GameObject& object, Group group, const Rect& rect, float scale, bool withFill);
     void DrawButton(const GameObject& object, const Button& button, Group group, const Rect& rect, float scale);
     void DrawText(const GameObject& object, Group group, const Rect& rect, float scale);
     void DrawPicture(const Image& image, Group group, const Rect& rect);
@@ -77,6 +92,9 @@ private:
     const Button* hovered_ = nullptr;  // the button under the mouse this Draw, compared only
     const Button* focus_ = nullptr;
     bool mouseHeld_ = false;
+    Backdrop backdrop_;
+    bool anyDrawn_ = false;    // FindBackdrop: a widget drawn before the one it looks at
+    bool skipping_ = false;    // DrawTree: before the backdrop the world shows, nothing is drawn
     PictureTextures pictures_;
     // Kept between frames so that a steady frame allocates nothing.
     std::vector<Canvas*> canvases_;

@@ -1,6 +1,7 @@
 // The sun's shadow maps in a real GL context (a private X server, software GL): the still map is
-// drawn again only when its casters or the box change, never for casters that keep moving, and the
-// map the lit pass reads holds both the still casters and the moving ones.
+// drawn again only when its casters or the box change (a change in a frame that was not drawn
+// included), never for casters that keep moving, and the map the lit pass reads holds both the
+// still casters and the moving ones.
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,8 @@ protected:
     }
 
     // One frame with boxes 4 m a side at `casters`; how many times the still map was drawn in it.
-    long Frame(const std::vector<Caster>& casters, Vector3 focus = Vector3(0.0f), int size = 1024)
+    // `drawn` false: the frame stops after the CPU half, as one whose world is hidden does.
+    long Frame(const std::vector<Caster>& casters, Vector3 focus = Vector3(0.0f), int size = 1024, bool drawn = true)
     {
         const long before = shadows_.stillDraws();
         EXPECT_TRUE(shadows_.Begin(focus, toSun_, size));
@@ -72,6 +74,8 @@ protected:
         }
         instances_.clear();
         shadows_.Finish(instances_);
+        if (!drawn)
+            return shadows_.stillDraws() - before;
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(engine::GpuInstance)),
                      instances_.data(), GL_DYNAMIC_DRAW);
@@ -110,6 +114,7 @@ TEST_F(SunShadowsInGl, TheStillMapIsDrawnAgainOnlyWhenItsCastersOrItsBoxChange)
         Vector3 focus;
         int size;
         long stillDraws;
+        bool drawn = true;
     };
     const Step steps[] = {
         {"the first frame", {rock}, {}, 1024, 1},
@@ -122,9 +127,13 @@ TEST_F(SunShadowsInGl, TheStillMapIsDrawnAgainOnlyWhenItsCastersOrItsBoxChange)
         {"a second rock settled", {{{-18.0f, 0.0f, 0.0f}, true}, {{30.0f, 0.0f, 0.0f}, true}}, {20.0f, 0.0f, 0.0f}, 1024, 1},
         {"it is gone again", {{{-18.0f, 0.0f, 0.0f}, true}}, {20.0f, 0.0f, 0.0f}, 1024, 1},
         {"a finer map", {{{-18.0f, 0.0f, 0.0f}, true}}, {20.0f, 0.0f, 0.0f}, 2048, 1},
+        {"the rock pushed in a frame not drawn", {{{-16.0f, 0.0f, 0.0f}, true}}, {20.0f, 0.0f, 0.0f}, 2048, 0, false},
+        {"the next drawn frame still shows it moved", {{{-16.0f, 0.0f, 0.0f}, true}}, {20.0f, 0.0f, 0.0f}, 2048, 1},
+        {"the box moved in a frame not drawn", {{{-16.0f, 0.0f, 0.0f}, true}}, {40.0f, 0.0f, 0.0f}, 2048, 0, false},
+        {"the next drawn frame follows it", {{{-16.0f, 0.0f, 0.0f}, true}}, {40.0f, 0.0f, 0.0f}, 2048, 1},
     };
     for (const Step& step : steps)
-        EXPECT_EQ(Frame(step.casters, step.focus, step.size), step.stillDraws) << step.what;
+        EXPECT_EQ(Frame(step.casters, step.focus, step.size, step.drawn), step.stillDraws) << step.what;
 }
 
 TEST_F(SunShadowsInGl, TheMapReadHoldsTheStillCastersAndTheMovingOnes)

@@ -330,3 +330,124 @@ TEST(PainterFontFile, AMissingFileIsNamedAndTheGameRunsOn)
     EXPECT_TRUE(ImGui::GetIO().Fonts->IsBuilt());
     ImGui::DestroyContext(context);
 }
+
+namespace {
+
+// A widget over the whole window in one plain colour (a backdrop if it lies under the rest).
+std::string Fill(const std::string& name, float alpha, const std::string& more = "")
+{
+    return R"({"name": ")" + name + R"(", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0],
+      "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}}, {"type": "Image", "fields": {
+      "color": [0.2, 0.4, 0.6], "colorAlpha": )" + std::to_string(alpha) + "}}" + more + "]}";
+}
+
+std::string Screen(const std::string& hud, const std::string& top = "")
+{
+    return R"({"objects": [{"name": "Flags", "children": [{"name": "A"}]},
+      {"name": "HUD", "components": [{"type": "Canvas"}], "children": [)" + hud + "]}" +
+           (top.empty() ? "" : R"(, {"name": "Top", "components": [{"type": "Canvas", "fields": {"sortingOrder": 5}}],
+             "children": [)" + top + "]}") + "]}";
+}
+
+const std::string kPlayButton = ButtonObject("Play", "A", 540, 330, 740, 390);
+
+struct BackdropCase {
+    const char* what;
+    std::string screen;
+    const char* backdrop;  // its path, or null for none
+    float alpha;
+};
+
+void PrintTo(const BackdropCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class PainterBackdrop : public Painter, public ::testing::WithParamInterface<BackdropCase> {};
+
+std::vector<engine::Canvas*> Canvases(const engine::Engine& engine)
+{
+    std::vector<engine::Canvas*> canvases;
+    engine::WidgetHitTest::SortedCanvases(engine, canvases);
+    return canvases;
+}
+
+}  // namespace
+
+TEST_P(PainterBackdrop, IsTheLastOpaqueFillOverTheWindowOrATranslucentOneDrawnFirst)
+{
+    const BackdropCase& c = GetParam();
+    Load(c.screen);
+    const engine::WidgetPainter::Backdrop& found = painter.Take(Canvases(world.engine), kWindow);
+    if (!c.backdrop) {
+        EXPECT_EQ(found.object, nullptr);
+        return;
+    }
+    EXPECT_EQ(found.object, world.Find(c.backdrop));
+    EXPECT_NEAR(found.alpha, c.alpha, 1e-4f);
+    EXPECT_NEAR(found.colour.b, 0.6f, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PainterBackdrop,
+    ::testing::Values(
+        BackdropCase{"an opaque fill hides what is drawn before it", Screen(kPlayButton + "," + Fill("Loading", 1.0f)),
+                     "/HUD/Loading", 1.0f},
+        BackdropCase{"the last of two opaque fills", Screen(Fill("Back", 1.0f) + "," + kPlayButton + "," + Fill("Front", 1.0f)),
+                     "/HUD/Front", 1.0f},
+        BackdropCase{"a translucent fill drawn first tints the world", Screen(Fill("Tint", 0.35f) + "," + kPlayButton),
+                     "/HUD/Tint", 0.35f},
+        BackdropCase{"a translucent fill drawn after a widget", Screen(kPlayButton + "," + Fill("Tint", 0.35f)), nullptr, 0},
+        BackdropCase{"a canvas of a lower order draws first",
+                     Screen(kPlayButton, Fill("Tint", 0.35f)), nullptr, 0},
+        BackdropCase{"an opaque fill in a half-faded group",
+                     Screen(R"({"name": "Fade", "components": [{"type": "CanvasGroup", "fields": {"alpha": 0.5}}],
+                               "children": [)" + Fill("Tint", 1.0f) + "]}"),
+                     "/HUD/Fade/Tint", 0.5f},
+        BackdropCase{"a fill that is a button's face",
+                     Screen(Fill("Face", 1.0f, R"(, {"type": "Button", "fields": {"onClick": []}})")), nullptr, 0},
+        BackdropCase{"a fill only half filled",
+                     Screen(R"({"name": "Bar", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0],
+                               "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}}, {"type": "Image",
+                               "fields": {"fillAmount": 0.5}}]})"),
+                     nullptr, 0},
+        BackdropCase{"a panel short of the bottom edge",
+                     Screen(R"({"name": "Panel", "components": [)" + At(0, 0, 1280, 700) +
+                            R"(, {"type": "Image"}]})"),
+                     nullptr, 0}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
+
+TEST_F(Painter, ABackdropTheWorldShowsIsLeftOutWithAllItHidesButNotWhatLiesOnIt)
+{
+    const std::string loading = Fill("Loading", 1.0f).substr(0, Fill("Loading", 1.0f).size() - 1) +
+                                R"(, "children": [{"name": "Title", "components": [)" + At(500, 300, 780, 420) +
+                                R"(, {"type": "Text", "fields": {"text": "Loading"}}]}]})";
+    Load(Screen(kPlayButton + "," + loading));
+    const ImU32 backdrop = IM_COL32(51, 102, 153, 255);
+    auto draw = [&](bool shown) {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(kWindow.x, kWindow.y);
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+        ImGui::NewFrame();
+        painter.Take(Canvases(world.engine), kWindow);
+        painter.DrawTaken(kWindow, shown);
+        ImGui::Render();
+        return ImGui::GetDrawData()->CmdLists[0]->VtxBuffer;
+    };
+    auto count = [](const ImVector<ImDrawVert>& vertices, auto&& pick) {
+        return std::count_if(vertices.begin(), vertices.end(), pick);
+    };
+    const ImVector<ImDrawVert> drawn = draw(false);
+    EXPECT_GT(count(drawn, [&](const ImDrawVert& v) { return v.col == backdrop; }), 0);
+    EXPECT_GT(FaceRed(drawn, kPlay), 150);
+
+    const ImVector<ImDrawVert> shown = draw(true);
+    EXPECT_EQ(count(shown, [&](const ImDrawVert& v) { return v.col == backdrop; }), 0);
+    EXPECT_EQ(FaceRed(shown, Rect{{540, 330}, {740, 340}}), -1) << "the button under it is not drawn";
+    EXPECT_GT(count(shown, [&](const ImDrawVert& v) { return v.col == kWhite && Inside(v, Rect{{500, 300}, {780, 420}}); }), 0)
+        << "its title is";
+}
