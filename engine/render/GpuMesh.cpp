@@ -59,6 +59,24 @@ void GpuMesh::PointInstances(GLuint buffer, std::size_t byteOffset)
                           reinterpret_cast<void*>(byteOffset + offsetof(GpuInstance, color)));
 }
 
+bool GpuMesh::HasBaseInstance()
+{
+    return epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_base_instance");
+}
+
+void GpuMesh::DrawInstances(GLuint buffer, std::size_t first, int count, bool baseInstance) const
+{
+    glBindVertexArray(vao_);
+    if (baseInstance) {
+        PointInstances(buffer, 0);
+        glDrawElementsInstancedBaseInstance(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count,
+                                            static_cast<GLuint>(first));
+    } else {
+        PointInstances(buffer, first * sizeof(GpuInstance));
+        glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
+    }
+}
+
 void GpuMesh::Release()
 {
     if (vao_) {

@@ -1,7 +1,7 @@
 #pragma once
 // A mesh uploaded to GL: vertex array with the MeshVertex layout (locations 0-3) and room for the
 // per-instance attributes (model matrix at 4-7, colour at 8) that the renderer points at its
-// instance buffer before each instanced draw. Bounds are for culling.
+// instance buffer for each instanced draw (DrawInstances). Bounds are for culling.
 
 #include <epoxy/gl.h>
 
@@ -23,6 +23,14 @@ public:
     void Upload(const MeshData& data);
     // Points the instance attributes at `buffer` from `byteOffset` (the VAO must be bound).
     static void PointInstances(GLuint buffer, std::size_t byteOffset);
+    // True when the driver draws from a base instance (GL 4.2 or ARB_base_instance); needs a
+    // current context.
+    static bool HasBaseInstance();
+    // Binds the VAO and draws `count` instances from instance `first` of `buffer` (GpuInstances).
+    // With `baseInstance` the instance attributes always start at the buffer's start and the draw
+    // names its first instance: their layout never changes, so a software driver never builds a
+    // new vertex program for a new offset. Without, they are pointed at `first`.
+    void DrawInstances(GLuint buffer, std::size_t first, int count, bool baseInstance) const;
     void Release();
 
     GpuMesh() = default;

@@ -66,6 +66,7 @@ bool Renderer::Create(std::string& error)
     }
     if (!shadow_.Build({kShadowVertex}, {kShadowFragment}, error) || !post_.Create(error))
         return false;
+    baseInstance_ = GpuMesh::HasBaseInstance();
     shadowSize_ = SunShadows::SizeFor(QualitySettings::kDefaultLevel);
     shadowsReady_ = shadows_.Create(shadowSize_);
     defaultAir_ = std::make_unique<RenderSettings>();
@@ -820,7 +821,7 @@ void Renderer::DrawBatches(bool transparent, FrameStats& stats)
             glUniform1f(lit.Uniform("uTextured"), 1.0f);
             glBindTexture(GL_TEXTURE_2D, batch.texture);
         }
-        DrawInstanced(batch, instanceBuffer_);
+        DrawInstanced(batch, instanceBuffer_, baseInstance_);
         ++stats.drawCalls;
         stats.triangles += batch.mesh->indexCount() / 3 * batch.count;
     }
@@ -836,20 +837,18 @@ void Renderer::DrawWater(FrameStats& stats)
         glUniform1f(lit.Uniform("uSpecular"), 0.9f);
         glUniform1f(lit.Uniform("uTextured"), 0.0f);
         glBindTexture(GL_TEXTURE_2D, textures_.white());
-        DrawInstanced(batch, instanceBuffer_);
+        DrawInstanced(batch, instanceBuffer_, baseInstance_);
         glUniform1f(lit.Uniform("uSpecular"), 0.0f);
         ++stats.drawCalls;
         stats.triangles += batch.mesh->indexCount() / 3 * batch.count;
     }
 }
 
-void Renderer::DrawInstanced(const Batch& batch, GLuint instanceBuffer)
+void Renderer::DrawInstanced(const Batch& batch, GLuint instanceBuffer, bool baseInstance)
 {
     // A front face runs clockwise on screen; a mirrored placement turns it counter-clockwise.
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-    glBindVertexArray(batch.mesh->vao());
-    GpuMesh::PointInstances(instanceBuffer, batch.first * sizeof(GpuInstance));
-    glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, batch.count);
+    batch.mesh->DrawInstances(instanceBuffer, batch.first, batch.count, baseInstance);
 }
 
 void Renderer::DrawDynamic(FrameStats& stats)

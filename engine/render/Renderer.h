@@ -213,7 +213,7 @@ private:
     void DrawBatches(bool transparent, FrameStats& stats);
     void DrawWater(FrameStats& stats);
     void DrawDynamic(FrameStats& stats);
-    static void DrawInstanced(const Batch& batch, GLuint instanceBuffer);
+    static void DrawInstanced(const Batch& batch, GLuint instanceBuffer, bool baseInstance);
     void SetLitUniforms(const GlProgram& program, bool shadows);
     // The end of every world colour (ShaderSources' Display): the grading table and the tint.
     void SetDisplay(const GlProgram& program) const;
@@ -247,6 +247,7 @@ private:
     TextureCache textures_;
     GLuint emptyVao_ = 0;
     GLuint instanceBuffer_ = 0;
+    bool baseInstance_ = false;  // GpuMesh::HasBaseInstance
     std::size_t instanceCapacity_ = 0;  // instances the GL buffer holds
     GLuint dynamicVao_ = 0;
     GLuint dynamicBuffer_ = 0;

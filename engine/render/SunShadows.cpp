@@ -56,6 +56,7 @@ GLuint SunShadows::texture() const
 bool SunShadows::Create(int size)
 {
     copyImage_ = epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image");
+    baseInstance_ = GpuMesh::HasBaseInstance();
     stillReady_ = false;
     casters_.reserve(1024);
     batches_.reserve(128);
@@ -182,9 +183,7 @@ void SunShadows::DrawInto(const ShadowMap& map, bool clear, bool stillOnes, bool
         if (batch.still ? !stillOnes : !movingOnes)
             continue;
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(batch.mesh->vao());
-        GpuMesh::PointInstances(instanceBuffer, batch.first * sizeof(GpuInstance));
-        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount(), GL_UNSIGNED_INT, nullptr, batch.count);
+        batch.mesh->DrawInstances(instanceBuffer, batch.first, batch.count, baseInstance_);
         ++stats.drawCalls;
     }
     glDisable(GL_CULL_FACE);

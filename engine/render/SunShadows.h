@@ -91,6 +91,7 @@ private:
     ShadowMap still_;
     ShadowMap frame_;
     bool copyImage_ = false;     // the driver copies depth images (GL 4.3 or ARB_copy_image)
+    bool baseInstance_ = false;  // GpuMesh::HasBaseInstance
     bool stillReady_ = false;    // still_ holds the casters of drawnHashes_ in the current box
     Vector3 boxFocus_{0.0f};
     Vector3 boxToSun_{0.0f, 1.0f, 0.0f};
