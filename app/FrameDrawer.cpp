@@ -52,6 +52,8 @@ void FrameDrawer::Release()
 std::string FrameDrawer::Draw(engine::Engine& engine, Window& window, const engine::Button* focus, int dialogFocus)
 {
     const auto start = std::chrono::steady_clock::now();
+    ReadPreference(engine);
+    renderer_.SetScaleMayDrop(scale_.enabled());
     renderer_.SetRenderScale(scale_.scale());
     int width = 0;
     int height = 0;
@@ -76,16 +78,20 @@ std::string FrameDrawer::Draw(engine::Engine& engine, Window& window, const engi
         inspector_.Draw(engine, stats_);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    FollowFrameTime(engine, std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
+    FollowFrameTime(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count());
     return answer;
 }
 
-void FrameDrawer::FollowFrameTime(engine::Engine& engine, float drawMs)
+void FrameDrawer::ReadPreference(engine::Engine& engine)
 {
     if (--framesToPreference_ <= 0) {
         framesToPreference_ = 60;
         scale_.SetEnabled(scaleAllowed_ && engine.preferences().GetInt(SaveKeys::FixedRenderScale) == 0);
     }
+}
+
+void FrameDrawer::FollowFrameTime(float drawMs)
+{
     if (!scale_.enabled())
         return;
     // The picture finished, so that the time counts the driver's work but not a wait for the

@@ -59,7 +59,9 @@ private:
     engine::Renderer renderer_;
     engine::WidgetPainter painter_;
     engine::Inspector inspector_;
-    void FollowFrameTime(engine::Engine& engine, float drawMs);
+    // The "FixedRenderScale" preference, once a second.
+    void ReadPreference(engine::Engine& engine);
+    void FollowFrameTime(float drawMs);
 
     engine::FrameStats stats_{};
     DynamicRenderScale scale_;

@@ -1,5 +1,6 @@
 // The window's whole frame at 1280 x 720, scene by scene: the splash, the main menu (and the menu's
-// world alone, without its widgets), the Playground and the five levels. Each frame is what the
+// world alone, without its widgets; and the menu as a launch reaches it, after the splash in the
+// same window), the Playground and the five levels. Each frame is what the
 // window does: one game frame of 1/60 s, the world, the widgets and the dialog drawn
 // (app/FrameDrawer), buffers swapped with vsync off.
 //
@@ -8,8 +9,10 @@
 //   p95_ms           the 95th percentile of the frame times
 //   frag_per_px      fragment-shader runs per window pixel and frame (the driver's pipeline
 //                    statistics query, GL_ARB_pipeline_statistics_query; -1 where it has none)
-//   first_ms         the first drawn frame of the scene; for a level, the first frame of play after
-//                    its loading screen; first_second_max_ms the longest frame of the second after
+//   first_ms         the first drawn frame of the scene in a new window (the driver has compiled
+//                    nothing yet); MenuAfterSplash: the menu's first frame after the splash; for a
+//                    level, the first frame of play after its loading screen. first_second_max_ms:
+//                    the longest frame of the second after
 //   triangles, draw_calls, render_scale (mean; 1 unless --dynamic-scale)
 //   ui_draws, ui_vertices, ui_triangles  the widget overlay's draw commands and geometry per
 //                    frame, from ImGui's draw data
@@ -340,6 +343,7 @@ struct SceneCase {
     int level;     // the "Activity" a Gameplay run plays; -1 for other scenes
     bool widgets;  // false: the world alone
     int settle;    // frames drawn before the measured ones (after the loading screen for a level)
+    const char* next = nullptr;  // an object of the scene `scene` goes on to: that scene is measured
 };
 
 class SceneRun {
@@ -442,6 +446,14 @@ void SceneFrames(benchmark::State& state, SceneCase c)
         engine.input.SetAxis("Mouse X", 0.2f);
 
         double first = run.Step();
+        // The splash plays to its end (game time) and the menu follows in the same window, as at
+        // a launch: its first frame is the one that shows it.
+        for (int i = 0; c.next && i < 1200 && !Active(engine, c.next); ++i)
+            first = run.Step();
+        if (c.next && !Active(engine, c.next)) {
+            state.SkipWithError((std::string(c.next) + " never showed").c_str());
+            return;
+        }
         if (c.level >= 0) {
             // The loading screen, then the first frame of play.
             for (int i = 0; i < 600 && Active(engine, "/HUD/Loading"); ++i)
@@ -522,6 +534,7 @@ void Register()
         {"Splash", {"Splash", -1, true, 60}, 300},
         {"Menu", {"MainMenu", -1, true, 60}, 600},
         {"MenuWorldOnly", {"MainMenu", -1, false, 60}, 600},
+        {"MenuAfterSplash", {"Splash", -1, true, 60, "/Canvas/MainMenu"}, 300},
         {"Playground", {"Playground", -1, true, 120}, 600},
         {"Level0", {"Gameplay", 0, true, 120}, 600},
         {"Level1", {"Gameplay", 1, true, 120}, 600},

@@ -187,18 +187,23 @@ void Renderer::ClearToBackdrop(int width, int height)
 
 void Renderer::PresentWarm(Engine& engine, int width, int height, FrameStats& stats)
 {
-    // The world into the off-screen image and into the window (the real frame last), each plain and
-    // graded when the scene grades, then every full-screen pass once.
+    // The world into the window (the real frame, last), plain and graded when the scene grades;
+    // into the off-screen image too, and every full-screen pass once, when the scene has passes or
+    // the scale may drop. A scene that needs neither is drawn as any frame is: the driver then
+    // builds nothing it will not use (a first launch's splash pays only for what it shows).
     warming_ = false;
+    const bool offscreen = scenePasses_ || scaleMayDrop_ || renderScale_ < 0.999f;
     const float other = renderScale_ < 0.999f ? 1.0f : 0.9f;
     for (const float scale : {other, renderScale_}) {
+        if (scale == other && !offscreen)
+            continue;
         post_.Begin(copies_, width, height, scale, engine.contentRoot, engine.debug, plan_);
         if (const GLuint lut = plan_.lut) {
             plan_.lut = 0;
             Submit(plan_, stats);
             plan_.lut = lut;
         }
-        if (scale == renderScale_) {
+        if (scale == renderScale_ && offscreen) {
             post_.Warm(width, height, stats);
             stats.drawCalls = 0;
             stats.triangles = 0;
@@ -242,6 +247,8 @@ void Renderer::Collect(Engine& engine, int width, int height)
     if (!waterMesh_)
         waterMesh_ = &meshes_.Find("plane", engine.contentRoot, engine.debug).mesh;
     const bool newScene = engine.scenesCreated != readiedScenes_;
+    if (newScene)
+        scenePasses_ = false;
     for (const auto& scene : engine.loadedScenes()) {
         for (int i = 0; i < scene->rootCount(); ++i) {
             if (newScene || warmFrames_ > 0)
@@ -351,6 +358,8 @@ void Renderer::Preload(Engine& engine, GameObject& object)
     // Every object, active or not: a level's objects wait inactive until the level starts.
     for (const auto& component : object.components()) {
         const std::uint32_t kinds = component->kinds();
+        if (kinds & (kKindScreenMaterial | kKindImageEffect))
+            scenePasses_ = true;
         if (kinds & kKindMeshRenderer) {
             const auto& renderer = static_cast<const MeshRenderer&>(*component);
             meshes_.Find(renderer.mesh, engine.contentRoot, engine.debug);

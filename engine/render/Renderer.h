@@ -16,9 +16,11 @@
 // The first two frames drawn after a scene appears (Engine::scenesCreated moved; a level's
 // loading screen is up then; its components set their materials in the second) ready it: every mesh and texture of the scene, inactive objects included,
 // is uploaded, and the world is drawn with every program in each state a later frame may ask for
-// (plain and graded, into the window and into the off-screen image, with a speck of each kind of
-// draw the scene lacks), so that the software GL driver compiles its shader variants then and the
-// first frame of play costs what later ones do. A colour grading that is the frame's only full-screen pass is worked into the
+// (plain and graded, into the window and, when the scene has full-screen passes or the scale may
+// drop, into the off-screen image, with a speck of each kind of draw the scene lacks), so that the
+// software GL driver compiles its shader variants then and the first frame of play costs what
+// later ones do. The driver keeps what it compiled for the whole run: a scene readied after
+// another costs only what is new to it. A colour grading that is the frame's only full-screen pass is worked into the
 // world's shaders (their graded variants) instead of a pass of its own (PostEffects).
 // Meshes and the shadow map draw only the faces turned toward the eye (MeshData's winding: through
 // the left-handed view a front face runs clockwise); a mirrored placement is a batch of its own
@@ -86,6 +88,9 @@ public:
     // world is drawn smaller and stretched to the window; widgets drawn after stay sharp.
     void SetRenderScale(float scale);
     float renderScale() const { return renderScale_; }
+    // Whether the render scale may drop below 1 in this run (true at first): a new scene is then
+    // readied for the off-screen image and the stretch too.
+    void SetScaleMayDrop(bool mayDrop) { scaleMayDrop_ = mayDrop; }
     // Between Prepare and Present: a plain colour the widgets lay over the whole window before
     // anything else (WidgetPainter::Backdrop; alpha 0 for none). Opaque, it hides the world, which is
     // then not drawn: the window is cleared to it. Translucent, the world's shaders mix it in as
@@ -236,6 +241,8 @@ private:
     PostEffects::Plan plan_{};
     ImageCopies copies_;
     float renderScale_ = 1.0f;
+    bool scaleMayDrop_ = true;
+    bool scenePasses_ = false;  // the scene being readied holds ScreenMaterials or ImageEffects
     glm::vec4 backdrop_{0.0f};  // SetBackdrop's, for the next Present only
     glm::vec4 tint_{0.0f};      // what this frame's world shaders mix in (alpha 0: nothing)
     bool backdropShown_ = false;
