@@ -33,6 +33,7 @@ public:
     {
         scaleAllowed_ = allowed;
         framesToPreference_ = 0;
+        renderer_.SetScaleMayDrop(allowed);  // for draws of the world alone, which read no preference
     }
 
     // Needs the window's current GL context. False with `error` when the renderer cannot start.

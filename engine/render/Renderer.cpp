@@ -18,7 +18,6 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/ScreenMaterial.h"
 #include "engine/render/ShaderSources.h"
-#include "engine/render/TerrainMesh.h"
 #include "engine/render/Water.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -29,8 +28,6 @@ namespace engine {
 namespace {
 
 constexpr glm::vec4 kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
-constexpr float kParticleSize = 0.25f;   // metres across
-constexpr int kTerrainChunkCells = 32;   // a terrain chunk's cells a side: one draw call each
 constexpr int kWarmFrames = 2;           // frames readied after a scene appears
 
 void Uniform(const GlProgram& program, const char* name, const Vector3& value)
@@ -73,34 +70,19 @@ bool Renderer::Create(std::string& error)
     textures_.Create();
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
-    glGenVertexArrays(1, &dynamicVao_);
-    glGenBuffers(1, &dynamicBuffer_);
-    glBindVertexArray(dynamicVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(DynamicVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
-    glBindVertexArray(0);
+    dynamic_.Create();
     items_.reserve(1024);
     found_.reserve(1024);
     canvases_.reserve(16);
     batches_.reserve(128);
     instances_.reserve(1024);
-    dynamic_.reserve(4096);
-    dynamicRanges_.reserve(64);
     copies_.Reserve(8);
     return true;
 }
 
 void Renderer::Release()
 {
-    for (auto& terrain : terrains_)
-        terrain->Release();
-    terrains_.clear();
+    terrains_.Release();
     meshes_.Release();
     textures_.Release();
     shadows_.Release();
@@ -112,16 +94,12 @@ void Renderer::Release()
         unlit_[graded].Release();
     }
     shadow_.Release();
-    for (GLuint* vao : {&emptyVao_, &dynamicVao_}) {
-        if (*vao)
-            glDeleteVertexArrays(1, vao);
-        *vao = 0;
-    }
-    for (GLuint* buffer : {&instanceBuffer_, &dynamicBuffer_}) {
-        if (*buffer)
-            glDeleteBuffers(1, buffer);
-        *buffer = 0;
-    }
+    dynamic_.Release();
+    if (emptyVao_)
+        glDeleteVertexArrays(1, &emptyVao_);
+    if (instanceBuffer_)
+        glDeleteBuffers(1, &instanceBuffer_);
+    emptyVao_ = instanceBuffer_ = 0;
     waterMesh_ = nullptr;
 }
 
@@ -235,8 +213,7 @@ void Renderer::Collect(Engine& engine, int width, int height)
     batches_.clear();
     instances_.clear();
     water_.clear();
-    dynamic_.clear();
-    dynamicRanges_.clear();
+    dynamic_.Clear();
     copies_.Clear();
     found_.clear();
     canvases_.clear();
@@ -278,10 +255,10 @@ void Renderer::Collect(Engine& engine, int width, int height)
     shadowsOn_ = air_.shadows && shadows_.Begin(focus, air_.toSun, shadowSize_);
     if (!air_.shadows)
         shadows_.Invalidate();  // whatever the maps hold is stale by the time shadows return
-    terrainSeen_.assign(terrains_.size(), false);
+    terrains_.BeginFrame();
     for (const Found& found : found_)
         Take(engine, found);
-    DropLostTerrains();
+    terrains_.DropUnseen();
     if (warming_)
         AddWarmItems();
     BuildBatches();
@@ -335,7 +312,7 @@ void Renderer::Take(Engine& engine, const Found& found)
     if (found.kind & kKindMeshRenderer)
         AddMesh(engine, static_cast<const MeshRenderer&>(c), transform);
     else if (found.kind & kKindParticleSystem)
-        AddParticles(engine, static_cast<const ParticleSystem&>(c), found.look);
+        AddParticles(static_cast<const ParticleSystem&>(c), found.look);
     else if (found.kind & kKindTerrainCollider)
         AddTerrain(engine, static_cast<TerrainCollider&>(c), transform);
     else if (found.kind & kKindWater)
@@ -390,11 +367,7 @@ void Renderer::AddWarmItems()
             PushItem(plane, warmTexture_, speck, glm::vec4(1.0f, 1.0f, 1.0f, alpha));
     }
     water_.push_back({speck, glm::vec4(0.2f, 0.4f, 0.6f, 0.5f)});
-    const auto first = static_cast<GLint>(dynamic_.size());
-    for (int corner = 0; corner < 4; ++corner)
-        dynamic_.push_back({at, glm::vec4(1.0f, 1.0f, 1.0f, 0.0f), Vector2(0.0f)});
-    dynamicRanges_.push_back({GL_TRIANGLE_STRIP, first, 4, textures_.white(), false});
-    dynamicRanges_.push_back({GL_TRIANGLES, first, 3, textures_.white(), true});
+    dynamic_.AddSpecks(at, textures_.white());
 }
 
 bool Renderer::PlaceCamera(float aspect)
@@ -473,31 +446,10 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
     const TerrainData& data = terrain.terrainData;
     if (!data.IsValid())
         return;
-    TerrainEntry* entry = nullptr;
-    for (std::size_t i = 0; i < terrains_.size(); ++i) {
-        if (terrains_[i]->owner.get() == &terrain) {
-            entry = terrains_[i].get();
-            terrainSeen_[i] = true;
-        }
-    }
-    if (!entry) {
-        terrains_.push_back(std::make_unique<TerrainEntry>());
-        terrainSeen_.push_back(true);
-        entry = terrains_.back().get();
-        entry->owner = Ref<TerrainCollider>(terrain);
-    }
-    const int lod = TerrainMesh::StepOf(data.resolution, data.detail.heightmapMaximumLOD);
-    if (entry->chunks.empty() || entry->revision != data.revision || entry->heightCount != data.heights.size() ||
-        entry->lod != lod) {
-        UploadChunks(*entry, data);
-        entry->lod = lod;
-        entry->revision = data.revision;
-        entry->heightCount = data.heights.size();
-        entry->size = data.size();
-    }
+    const TerrainChunks::Entry& entry = terrains_.Find(terrain);
     // The object's position is the grid's origin corner.
     const Matrix4 model = WorldMatrix(transform);
-    for (const TerrainChunk& chunk : entry->chunks) {
+    for (const TerrainChunks::Chunk& chunk : entry.chunks) {
         // Shadows come from the full grid, whatever level the chunk is drawn at: the still map
         // then stays as it is while the camera moves.
         if (shadowsOn_ && shadows_.InBox(chunk.levels[0], model))
@@ -513,36 +465,10 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
             ++level;
         PushItem(chunk.levels[level], textures_.white(), model, glm::vec4(1.0f));
     }
-    AddTrees(engine, *entry, data, transform);
+    AddTrees(engine, entry, data, transform);
 }
 
-void Renderer::UploadChunks(TerrainEntry& entry, const TerrainData& data)
-{
-    entry.Release();
-    const int lod = data.detail.heightmapMaximumLOD;
-    const int coarser = TerrainMesh::CoarserLevels(data.resolution, lod, kTerrainChunkCells);
-    std::vector<float> errors[TerrainChunk::kLevels];
-    float deepest = 0.0f;
-    for (int k = 0; k <= coarser; ++k) {
-        errors[k] = TerrainMesh::ChunkErrors(data, lod, kTerrainChunkCells, k);
-        for (float error : errors[k])
-            deepest = std::max(deepest, error);
-    }
-    // Skirts reach below the farthest a neighbour drawn coarser can stray, so no gap shows.
-    const float skirt = coarser > 0 ? deepest + 0.25f : 0.0f;
-    for (int k = 0; k <= coarser; ++k) {
-        const std::vector<MeshData> meshes = TerrainMesh::BuildChunks(data, lod, kTerrainChunkCells, k, skirt);
-        entry.chunks.resize(meshes.size());
-        for (std::size_t i = 0; i < meshes.size(); ++i) {
-            TerrainChunk& chunk = entry.chunks[i];
-            chunk.levels[k].Upload(meshes[i]);
-            chunk.error[k] = i < errors[k].size() ? errors[k][i] : 0.0f;
-            chunk.levelCount = k + 1;
-        }
-    }
-}
-
-void Renderer::AddTrees(Engine& engine, const TerrainEntry& entry, const TerrainData& data, const Transform& transform)
+void Renderer::AddTrees(Engine& engine, const TerrainChunks::Entry& entry, const TerrainData& data, const Transform& transform)
 {
     constexpr int kMaxPrototypes = 8;
     const MeshLibrary::Entry* models[kMaxPrototypes] = {};
@@ -582,66 +508,15 @@ void Renderer::AddWater(Engine& engine, const Water& water, const Transform& tra
 
 void Renderer::AddLine(Engine& engine, const LineRenderer& line, const Transform& transform)
 {
-    const int count = line.positionCount();
-    if (count < 2)
-        return;
-    const float alpha = line.floats.Get("_Alpha", 1.0f);
-    if (alpha <= 0.0f)
-        return;
     const Matrix4 model = line.useWorldSpace ? Matrix4(1.0f) : WorldMatrix(transform);
-    float total = 0.0f;
-    for (int i = 1; i < count; ++i)
-        total += glm::length(line.positions[static_cast<std::size_t>(i)] - line.positions[static_cast<std::size_t>(i - 1)]);
-    const auto first = static_cast<GLint>(dynamic_.size());
-    float along = 0.0f;
-    for (int i = 0; i < count; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        if (i > 0)
-            along += glm::length(line.positions[at] - line.positions[at - 1]);
-        const Vector3 point = Vector3(model * glm::vec4(line.positions[at], 1.0f));
-        const Vector3 previous = Vector3(model * glm::vec4(line.positions[i > 0 ? at - 1 : at], 1.0f));
-        const Vector3 next = Vector3(model * glm::vec4(line.positions[i + 1 < count ? at + 1 : at], 1.0f));
-        const float t = total > 0.0f ? along / total : 0.0f;
-        Vector3 side = glm::cross(next - previous, view_.position - point);
-        const float sideLength = glm::length(side);
-        side = sideLength > 1e-6f ? side / sideLength : Vector3(0.0f, 1.0f, 0.0f);
-        const float halfWidth = 0.5f * glm::mix(line.startWidth, line.endWidth, t);
-        const glm::vec4 color(glm::mix(line.startColor, line.endColor, t),
-                              glm::mix(line.startAlpha, line.endAlpha, t) * alpha);
-        const float u = line.textureMode == LineRenderer::TextureMode::Tile ? along : t;
-        dynamic_.push_back({point - side * halfWidth, color, {u, 0.0f}});
-        dynamic_.push_back({point + side * halfWidth, color, {u, 1.0f}});
-    }
-    dynamicRanges_.push_back({GL_TRIANGLE_STRIP, first, static_cast<GLsizei>(dynamic_.size()) - first,
-                              textures_.Find(line.texture, engine.contentRoot, engine.debug), false});
+    dynamic_.AddLine(line, model, view_.position, textures_.Find(line.texture, engine.contentRoot, engine.debug));
 }
 
-void Renderer::AddParticles(Engine& engine, const ParticleSystem& particles, const MeshRenderer* look)
+void Renderer::AddParticles(const ParticleSystem& particles, const MeshRenderer* look)
 {
-    (void)engine;
-    const int count = particles.particleCount();
-    if (count == 0)
-        return;
-    if (particleScratch_.size() < static_cast<std::size_t>(count))
-        particleScratch_.resize(static_cast<std::size_t>(count));
-    const int live = particles.GetParticles(particleScratch_.data(), count);
     const Vector3 tint = look ? look->color : Vector3(0.62f, 0.56f, 0.46f);  // dust
     const float opacity = look ? look->colorAlpha * look->floats.Get("_Alpha", 1.0f) : 0.45f;
-    const Matrix4 inverseView = glm::inverse(view_.view);
-    const Vector3 right = Vector3(inverseView[0]) * (0.5f * kParticleSize);
-    const Vector3 up = Vector3(inverseView[1]) * (0.5f * kParticleSize);
-    const auto first = static_cast<GLint>(dynamic_.size());
-    for (int i = 0; i < live; ++i) {
-        const Particle& particle = particleScratch_[static_cast<std::size_t>(i)];
-        const float life = particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
-        const glm::vec4 color(tint, opacity * std::clamp(1.0f - life, 0.0f, 1.0f));
-        const Vector3 corners[4] = {particle.position - right - up, particle.position + right - up,
-                                    particle.position + right + up, particle.position - right + up};
-        const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int corner : {0, 1, 2, 0, 2, 3})
-            dynamic_.push_back({corners[corner], color, uvs[corner]});
-    }
-    dynamicRanges_.push_back({GL_TRIANGLES, first, static_cast<GLsizei>(dynamic_.size()) - first, textures_.white(), true});
+    dynamic_.AddParticles(particles, tint, opacity, glm::inverse(view_.view), textures_.white());
 }
 
 void Renderer::PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color)
@@ -693,16 +568,6 @@ void Renderer::BuildBatches()
     if (!water_.empty())
         batches_.push_back({waterMesh_, textures_.white(), true, false, true, 0.0f, waterFirst,
                             static_cast<int>(water_.size())});
-}
-
-void Renderer::DropLostTerrains()
-{
-    for (std::size_t i = terrains_.size(); i-- > 0;) {
-        if (!terrainSeen_[i]) {
-            terrains_[i]->Release();
-            terrains_.erase(terrains_.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-    }
 }
 
 // --- the GL half ---
@@ -864,28 +729,14 @@ void Renderer::DrawDynamic(FrameStats& stats)
 {
     if (dynamic_.empty())
         return;
-    glBindBuffer(GL_ARRAY_BUFFER, dynamicBuffer_);
-    if (dynamic_.size() > dynamicCapacity_) {
-        dynamicCapacity_ = std::max<std::size_t>(dynamic_.size() * 2, 1024);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dynamicCapacity_ * sizeof(DynamicVertex)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(dynamic_.size() * sizeof(DynamicVertex)), dynamic_.data());
     const GlProgram& unlit = Pick(unlit_);
     glUseProgram(unlit.id());
     Uniform(unlit, "uViewProj", view_.viewProjection);
     Uniform(unlit, "uCameraPosition", view_.position);
     Uniform(unlit, "uFogColor", air_.fogColor);
     glUniform2f(unlit.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
-    glUniform1i(unlit.Uniform("uTexture"), 0);
     SetDisplay(unlit);
-    glBindVertexArray(dynamicVao_);
-    for (const DynamicRange& range : dynamicRanges_) {
-        glUniform1f(unlit.Uniform("uRound"), range.round ? 1.0f : 0.0f);
-        glBindTexture(GL_TEXTURE_2D, range.texture);
-        glDrawArrays(range.mode, range.first, range.count);
-        ++stats.drawCalls;
-    }
+    dynamic_.Draw(unlit, stats);
 }
 
 }  // namespace engine

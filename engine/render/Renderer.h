@@ -42,6 +42,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/DynamicGeometry.h"
 #include "engine/render/FrameStats.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GpuMesh.h"
@@ -51,6 +52,7 @@
 #include "engine/render/Frustum.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SunShadows.h"
+#include "engine/render/TerrainChunks.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -132,41 +134,6 @@ private:
         std::uint32_t kind;      // its one kind bit the walk acted on
         const MeshRenderer* look;  // particles: the MeshRenderer on the same object
     };
-    struct DynamicVertex {
-        Vector3 position;
-        glm::vec4 color;
-        Vector2 uv;
-    };
-    struct DynamicRange {
-        GLenum mode;
-        GLint first;
-        GLsizei count;
-        GLuint texture;
-        bool round;  // particles: soft round sprites
-    };
-    // A square of a terrain at up to three levels of detail (TerrainMesh::BuildChunks).
-    struct TerrainChunk {
-        static constexpr int kLevels = 3;
-        GpuMesh levels[kLevels];
-        float error[kLevels] = {};  // metres each level's surface strays from the full grid at most
-        int levelCount = 0;
-    };
-    struct TerrainEntry {
-        Ref<TerrainCollider> owner;
-        std::uint64_t revision = 0;
-        std::size_t heightCount = 0;
-        int lod = 0;
-        std::vector<TerrainChunk> chunks;  // each culled on its own, its level chosen by distance
-        void Release()
-        {
-            for (TerrainChunk& chunk : chunks) {
-                for (GpuMesh& level : chunk.levels)
-                    level.Release();
-            }
-            chunks.clear();
-        }
-        Vector3 size{0.0f};  // the terrain's size() at `revision`, which tree places scale by
-    };
     struct ViewState {
         Matrix4 view{1.0f};
         Matrix4 projection{1.0f};
@@ -193,11 +160,10 @@ private:
     void AddMesh(Engine& engine, const MeshRenderer& renderer, const Transform& transform);
     void AddTerrain(Engine& engine, TerrainCollider& terrain, const Transform& transform);
     // The terrain's trees, each drawn with the model of its prototype.
-    void UploadChunks(TerrainEntry& entry, const TerrainData& data);
-    void AddTrees(Engine& engine, const TerrainEntry& entry, const TerrainData& data, const Transform& transform);
+    void AddTrees(Engine& engine, const TerrainChunks::Entry& entry, const TerrainData& data, const Transform& transform);
     void AddWater(Engine& engine, const Water& water, const Transform& transform);
     void AddLine(Engine& engine, const LineRenderer& line, const Transform& transform);
-    void AddParticles(Engine& engine, const ParticleSystem& particles, const MeshRenderer* look);
+    void AddParticles(const ParticleSystem& particles, const MeshRenderer* look);
     // Draws `mesh` at `model` in the lit passes (the caller culled it against the view).
     void PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color);
     // Casts the shadow of `mesh` at `model` when the sun's box holds it; `still` when it belongs
@@ -205,7 +171,6 @@ private:
     void PushCaster(const GpuMesh& mesh, const Matrix4& model, bool still, std::uint64_t hash);
     bool Visible(const GpuMesh& mesh, const Matrix4& model) const { return view_.frustum.Contains(mesh, model); }
     void BuildBatches();
-    void DropLostTerrains();
 
     // --- readying a new scene ---
     void Preload(Engine& engine, GameObject& object);
@@ -256,9 +221,7 @@ private:
     GLuint instanceBuffer_ = 0;
     bool baseInstance_ = false;  // GpuMesh::HasBaseInstance
     std::size_t instanceCapacity_ = 0;  // instances the GL buffer holds
-    GLuint dynamicVao_ = 0;
-    GLuint dynamicBuffer_ = 0;
-    std::size_t dynamicCapacity_ = 0;   // vertices the GL buffer holds
+    DynamicGeometry dynamic_;  // ribbons and particles
     const GpuMesh* waterMesh_ = nullptr;
 
     std::unique_ptr<RenderSettings> defaultAir_;  // used when a scene has no RenderSettings
@@ -277,11 +240,7 @@ private:
     std::vector<Batch> batches_;
     std::vector<GpuInstance> instances_;
     std::vector<GpuInstance> water_;
-    std::vector<DynamicVertex> dynamic_;
-    std::vector<DynamicRange> dynamicRanges_;
-    std::vector<Particle> particleScratch_;
-    std::vector<std::unique_ptr<TerrainEntry>> terrains_;
-    std::vector<bool> terrainSeen_;
+    TerrainChunks terrains_;
 };
 
 }  // namespace engine
