@@ -36,6 +36,11 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
                    "Windowed: after --seconds of game frames, write the last frame to this PNG file and exit");
     app.add_option("--watch-every", options.watchEvery, "Print watches every N frames")->check(CLI::PositiveNumber);
     app.add_option("--record", options.recordPath, "Write the player's input to FILE as an input script (windowed)");
+    int quality = 0;
+    auto* qualityOption = app.add_option("--quality", quality,
+                                         "Quality level of this run, 0 (fastest) to 5 (best), over the one chosen "
+                                         "in the options (which stays stored)")
+                              ->check(CLI::Range(0, 5));
     app.add_flag("--realtime", options.realtime,
                  "Headless: pace the frames to the wall clock, so web requests, ad timers and reminders run as in the window");
     try {
@@ -70,6 +75,8 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
     }
     if (*seedOption)
         options.seed = seed;
+    if (*qualityOption)
+        options.quality = quality;
     if (*secondsOption) {
         if (!std::isfinite(seconds) || seconds > RunOptions::kMaxSeconds) {
             message = "quillmoss: --seconds must be a number of seconds up to 86400 (one day)";

@@ -14,6 +14,7 @@
 #include "engine/dialogs/ModalDialogs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "save/GameOptions.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ void InputMapper::Handle(const SDL_Event& event)
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event.key, event.type == SDL_KEYDOWN); break;
     case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.xrel != 0 || event.motion.yrel != 0))
+            UseDevice(engine::DesktopInput::Device::Keyboard);
         engine_.desktop.AddMouseMotion(engine::Vector2(event.motion.xrel, event.motion.yrel));
         if (captured_)
             mouseMotion_ += engine::Vector2(event.motion.xrel, event.motion.yrel);
@@ -54,6 +57,7 @@ void InputMapper::Handle(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: HandleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN); break;
     case SDL_WINDOWEVENT: HandleWindow(event.window); break;
+    case SDL_FINGERDOWN: UseDevice(engine::DesktopInput::Device::Touch); break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERAXISMOTION:
@@ -65,7 +69,7 @@ void InputMapper::Handle(const SDL_Event& event)
 
 void InputMapper::BeforeFrame()
 {
-    ReadPreferences();
+    FollowOptions();
     engine::DesktopInput& desktop = engine_.desktop;
     desktop.Latch();
     // A component that asks for a confined, hidden cursor gets the mouse captured; Esc still frees it.
@@ -86,8 +90,12 @@ void InputMapper::BeforeFrame()
     screen_.Update(windowSize_);
     ApplyPointer();
     ApplyScreenControls(keys);
+    const auto* options = engine_.GetSystem<GameOptions>();
+    hints_.Update(engine_, keyMap_, optionsRevision_, desktop.lastDevice,
+                  options ? options->capturing : std::nullopt);
     for (Switch& s : controls_)
         s.keyWentDown = s.padWentDown = false;
+    escapedCapture_ = false;
     if (recorder_)
         recorder_->Flush();
 }
@@ -153,7 +161,13 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down)
     const SDL_Scancode code = key.keysym.scancode;
     if (code == SDL_SCANCODE_UNKNOWN)
         return;
+    if (down) {
+        UseDevice(engine::DesktopInput::Device::Keyboard);
+        if (Capture(code, false))
+            return;
+    }
     if (down && keyMap_.HasKey(Control::FreeMouse, code)) {
+        escapedCapture_ = escapedCapture_ || captured_;
         captured_ = false;
         recapture_ = false;
     }
@@ -165,6 +179,8 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down)
 
 void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, bool down)
 {
+    if (down && button.which != SDL_TOUCH_MOUSEID)
+        UseDevice(engine::DesktopInput::Device::Keyboard);
     const int index = button.button == SDL_BUTTON_LEFT ? 0 : button.button == SDL_BUTTON_RIGHT ? 1 : 2;
     engine_.desktop.SetMouseButtonHeld(index, down);
     if (button.button != SDL_BUTTON_LEFT)
@@ -228,6 +244,8 @@ void InputMapper::HandleController(const SDL_Event& event)
     }
     case SDL_CONTROLLERAXISMOTION: {
         const float value = StickValue(event.caxis.value);
+        if (value != 0.0f)
+            UseDevice(engine::DesktopInput::Device::Gamepad);
         switch (event.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX: leftStick_.x = value; break;
         case SDL_CONTROLLER_AXIS_LEFTY: leftStick_.y = value; break;
@@ -237,8 +255,36 @@ void InputMapper::HandleController(const SDL_Event& event)
         }
         break;
     }
-    default: SetPadButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN); break;
+    default: {
+        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        if (down) {
+            UseDevice(engine::DesktopInput::Device::Gamepad);
+            if (Capture(event.cbutton.button, true))
+                break;
+        }
+        SetPadButton(event.cbutton.button, down);
+        break;
     }
+    }
+}
+
+bool InputMapper::Capture(int code, bool pad)
+{
+    auto* options = engine_.GetSystem<GameOptions>();
+    if (!options || !options->capturing)
+        return false;
+    const GameOptions::Action action = *options->capturing;
+    options->capturing.reset();
+    const bool cancel = pad ? code == SDL_CONTROLLER_BUTTON_START : code == SDL_SCANCODE_ESCAPE;
+    if (!cancel && !KeyMap::Bind(*options, action, code, pad))
+        engine_.debug.Log(std::string("Options: ") + (pad ? KeyMap::PadName(code) : KeyMap::KeyName(static_cast<SDL_Scancode>(code))) +
+                          " cannot be bound");
+    return true;
+}
+
+void InputMapper::UseDevice(engine::DesktopInput::Device device)
+{
+    engine_.desktop.lastDevice = device;
 }
 
 void InputMapper::SetPadButton(int button, bool down)
@@ -283,13 +329,20 @@ void InputMapper::ReleasePads()
 
 // --- applying a frame's input ---
 
-void InputMapper::ReadPreferences()
+void InputMapper::FollowOptions()
 {
-    // Read again now and then, so that a change made in a menu counts at once.
-    if (invertLookReadAt_ >= 0 && engine_.time.frameCount - invertLookReadAt_ < kSearchFrames)
+    const auto* options = engine_.GetSystem<GameOptions>();
+    const int revision = options ? options->revision() : 0;
+    if (revision == optionsRevision_)
         return;
-    invertLook_ = engine_.preferences().GetInt(kInvertLookKey) != 0;
-    invertLookReadAt_ = engine_.time.frameCount;
+    optionsRevision_ = revision;
+    const GameOptions::Values values = options ? options->values() : GameOptions::Values{};
+    keyMap_ = KeyMap::WithOptions(values);
+    invertLook_ = values.invertLook;
+    mouseSensitivity_ = static_cast<float>(values.mouseSensitivity) / 100.0f;
+    stickSensitivity_ = static_cast<float>(values.stickSensitivity) / 100.0f;
+    // A key held across the change keeps what it did until it comes up; the new table counts from
+    // the next press.
 }
 
 void InputMapper::FollowControl()
@@ -302,10 +355,12 @@ void InputMapper::FollowControl()
     }
     const auto* controls = manager ? dynamic_cast<const Kest::IControlSwitch*>(manager->Controller.get()) : nullptr;
     birdHasControl_ = !controls || controls->GetCanControl();
-    if (!birdHasControl_ && captured_) {
+    // The bird without control, or a screen that wants the pointer (the pause menu): a free mouse.
+    const bool free = !birdHasControl_ || engine_.desktop.cursorWanted;
+    if (free && captured_) {
         captured_ = false;
         recapture_ = true;
-    } else if (birdHasControl_ && recapture_) {
+    } else if (!free && recapture_) {
         captured_ = true;
         recapture_ = false;
     }
@@ -322,12 +377,13 @@ void InputMapper::ApplyControls()
     ApplyAxis("Horizontal", Quantise(h, kAxisStep), applied_.horizontal);
     ApplyAxis("Vertical", Quantise(v, kAxisStep), applied_.vertical);
 
-    const engine::Vector2 mouse = keys ? mouseMotion_ * mouseLookPerPixel : engine::Vector2(0.0f);
+    const engine::Vector2 mouse = keys ? mouseMotion_ * (mouseLookPerPixel * mouseSensitivity_) : engine::Vector2(0.0f);
+    const engine::Vector2 stick = rightStick_ * stickSensitivity_;
     // Mouse and stick y grow downward, and so does the look axis ("Mouse Y" > 0 swings the camera
     // up its orbit, looking down): pushed up, they look up, and a flying bird climbs. Inverted
     // look turns that round.
-    const float pitch = (mouse.y + rightStick_.y) * (invertLook_ ? -1.0f : 1.0f);
-    const float lookX = Quantise(std::clamp(mouse.x + rightStick_.x, -kMaxLook, kMaxLook), kLookStep);
+    const float pitch = (mouse.y + stick.y) * (invertLook_ ? -1.0f : 1.0f);
+    const float lookX = Quantise(std::clamp(mouse.x + stick.x, -kMaxLook, kMaxLook), kLookStep);
     const float lookY = Quantise(std::clamp(pitch, -kMaxLook, kMaxLook), kLookStep);
     mouseMotion_ = engine::Vector2(0.0f);
     if (lookX != applied_.lookX || lookY != applied_.lookY) {
@@ -416,6 +472,7 @@ void InputMapper::ApplyScreenControls(bool keys)
         return;  // modal: nothing else takes the keys
     }
     bool confirmed = false;
+    bool cancelled = false;
     if (screen_.navigating()) {
         if (direction >= 0)
             screen_.Move(static_cast<ScreenControls::Direction>(direction), windowSize_);
@@ -423,8 +480,19 @@ void InputMapper::ApplyScreenControls(bool keys)
             RecordClick(screen_.Confirm(windowSize_));
             confirmed = true;
         }
-        if (fired(Control::Cancel))
-            RecordClick(screen_.Cancel(windowSize_));
+        if (fired(Control::Cancel)) {
+            const std::string back = screen_.Cancel(windowSize_);
+            RecordClick(back);
+            cancelled = !back.empty();
+        }
+    }
+    // Esc or Start pauses where no back button took it (in play, behind the complete panel); on the
+    // pause menu Start (and its back button, Esc) goes on.
+    if (fired(Control::Pause) && !cancelled) {
+        const std::string paused = screen_.PressShortcut(KeyMap::ShortcutName(Control::Pause), windowSize_);
+        RecordClick(paused);
+        if (!paused.empty() && escapedCapture_)
+            recapture_ = true;  // the mouse Esc freed comes back with the game
     }
     for (const Control c : {Control::Next, Control::Attack, Control::Action}) {
         if (!fired(c) || (confirmed && c == Control::Next))

@@ -23,4 +23,5 @@ struct RunOptions {
     std::string screenshotPath;          // windowed: write the last frame here as PNG, then exit
     std::string recordPath;              // empty: the player's input is not recorded
     bool realtime = false;               // headless: frames paced to the wall clock, 1/60 s each
+    std::optional<int> quality;          // 0..5: the quality level of this run, over the player's option
 };

@@ -13,6 +13,7 @@
 #include "app/InputMapper.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/registry/TypeBuilder.h"
+#include "save/GameOptions.h"
 #include "tests/app/SdlEvents.h"
 #include "tests/support/TestWorld.h"
 
@@ -178,13 +179,15 @@ TEST_F(Mapper, TheMouseLooksOnlyWhileCapturedAndEscFreesIt)
     EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f);
 }
 
-TEST_F(Mapper, MouseAndStickUpLookUpUnlessTheInvertLookPreferenceIsSet)
+TEST_F(Mapper, MouseAndStickUpLookUpUnlessTheOptionsInvertTheLook)
 {
+    GameOptions& options = engine.AddSystem<GameOptions>(engine);
+    options.Load();
     Send({Click(1000, 600), Click(1000, 600, false)});  // captures the mouse
     for (const bool inverted : {false, true}) {
         SCOPED_TRACE(inverted ? "inverted" : "default");
-        engine.preferences().SetInt(InputMapper::kInvertLookKey, inverted ? 1 : 0);
-        Frames(31);  // the preference is read again within half a second
+        options.SetInvertLook(inverted);
+        Frames(1);  // a change counts from the next frame
         const float up = inverted ? 1.0f : -1.0f;
         Send({Motion(0, -20)});
         Frames(1);

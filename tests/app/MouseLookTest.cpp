@@ -11,6 +11,7 @@
 
 #include "app/GameSession.h"
 #include "app/InputMapper.h"
+#include "save/GameOptions.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "tests/app/SdlEvents.h"
@@ -37,7 +38,7 @@ float HeightGained(int dy, bool inverted = false)
         GameSession session;
         EXPECT_TRUE(session.Start(options, log, log));
         engine::Engine& engine = session.engine;
-        engine.preferences().SetInt(InputMapper::kInvertLookKey, inverted ? 1 : 0);
+        engine.GetSystem<GameOptions>()->SetInvertLook(inverted);
         InputMapper mapper(engine);
         auto frames = [&](int count) {
             for (int i = 0; i < count; ++i) {
