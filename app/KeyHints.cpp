@@ -41,7 +41,11 @@ void KeyHints::Write(const KeyMap& map, engine::DesktopInput::Device device,
             text = kWaiting;
         else
             text = shown == Device::Gamepad ? map.PadText(hint->control) : map.KeyText(hint->control);
-        if (!text.empty() && label->text != text)
+        if (text.empty())
+            continue;
+        if (const std::size_t at = hint->format.find("{}"); at != std::string::npos && text != kWaiting)
+            text = hint->format.substr(0, at) + text + hint->format.substr(at + 2);
+        if (label->text != text)
             label->text = text;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/ICutsceneState.h"
 #include "core/InstaceManager.h"
 #include "engine/core/Engine.h"
+#include "engine/input/DesktopInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/registry/TypeBuilder.h"
 #include "engine/tween/TweenAnimation.h"
@@ -57,6 +58,8 @@ void UIManager::Focus(bool focus)
     // gives the player no control back.
     if (!focus && isFocus && ResultShowing())
         return;
+    if (focus != isFocus)
+        HideInFocus(focus);
     isFocus = focus;
     GameManager* manager = gameManager ? gameManager.get() : GameManager::Instance(engine());
     if (manager)
@@ -89,8 +92,11 @@ void UIManager::MissionFailed()
 
 void UIManager::ChangeHint(const std::string& str)
 {
-    if (engine::Button* info = InfoButton.get())
+    if (engine::Button* info = InfoButton.get()) {
         info->gameObject().SetActive(false);
+        // Hidden for focus mode meanwhile: it stays hidden after it, as a new hint hides it.
+        std::erase_if(focusHiddenNow_, [&](const engine::Ref<engine::GameObject>& o) { return o.get() == &info->gameObject(); });
+    }
     if (engine::Text* hint = HintTxt.get())
         hint->text = str;
     if (engine::TweenAnimation* panel = HintPanel.get())
@@ -193,6 +199,7 @@ void UIManager::RemoveUpdate()
 
 void UIManager::TickUpdate()
 {
+    FollowDevice();
     const float target = isFocus ? 0.0f : 1.0f;
     const float step = engine().time.deltaTime;
     FadeToward(ControlsGroup.get(), target, step);
@@ -281,6 +288,33 @@ void UIManager::ShowLoadProgress(float loadProgress)
         label->text = std::to_string(std::lround(progress * 100.0f)) + "%";
 }
 
+void UIManager::FollowDevice()
+{
+    const int touch = engine().desktop.lastDevice == engine::DesktopInput::Device::Touch ? 1 : 0;
+    if (touch == touchShown_)
+        return;
+    touchShown_ = touch;
+    for (const engine::Ref<engine::GameObject>& object : TouchOnly)
+        Show(object, touch == 1);
+    Show(KeyHints, touch == 0);
+}
+
+void UIManager::HideInFocus(bool hide)
+{
+    if (!hide) {
+        for (const engine::Ref<engine::GameObject>& object : focusHiddenNow_)
+            Show(object, true);
+        focusHiddenNow_.clear();
+        return;
+    }
+    for (const engine::Ref<engine::GameObject>& object : FocusHidden) {
+        if (engine::GameObject* target = object.get(); target && target->activeSelf()) {
+            target->SetActive(false);
+            focusHiddenNow_.push_back(object);
+        }
+    }
+}
+
 void UIManager::describe(engine::TypeBuilder<UIManager>& type)
 {
     type.field("InitFromGameManager", &UIManager::InitFromGameManager)
@@ -301,7 +335,10 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& type)
         .field("LoadingSlider", &UIManager::LoadingSlider)
         .field("LoadingText", &UIManager::LoadingText)
         .field("isFocus", &UIManager::isFocus)
-        .field("DoubleCoins", &UIManager::DoubleCoins);
+        .field("DoubleCoins", &UIManager::DoubleCoins)
+        .field("TouchOnly", &UIManager::TouchOnly)
+        .field("KeyHints", &UIManager::KeyHints)
+        .field("FocusHidden", &UIManager::FocusHidden);
     type.operation("Init", &UIManager::Init)
         .operation("Focus", &UIManager::Focus)
         .operation("MissionComplete", &UIManager::MissionComplete)

@@ -5,9 +5,17 @@
 // reloads. Activities report to it through IMissionScreens, the scene toggles reach its control
 // widgets through IHudControls; cutscenes, dialogue and focus shots
 // switch its focus state.
+//
+// On the desktop the touch controls (`TouchOnly`: the move pad and the big jump, run and fly
+// tiles) show only once the player has used touch input; with the keyboard, mouse or a gamepad the
+// small key hints (`KeyHints`, labels the window keeps naming the player's bindings) show instead,
+// following the device used last (engine::DesktopInput::lastDevice). What `FocusHidden` names (the
+// hint banner, its button, the level's skip button) is hidden while the HUD is in focus mode:
+// through cutscenes, conversations, camera shots and on the result panels.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/IHudControls.h"
@@ -60,6 +68,9 @@ public:
     engine::Ref<GameManager> gameManager;              // set by Init
     bool isFocus = false;
     int DoubleCoins = 0;
+    std::vector<engine::Ref<engine::GameObject>> TouchOnly;    // shown after touch input only
+    engine::Ref<engine::GameObject> KeyHints;                  // shown otherwise
+    std::vector<engine::Ref<engine::GameObject>> FocusHidden;  // hidden in focus mode
 
     // The registered HUD; when none is registered (or it was destroyed), the first one found.
     static UIManager* Instance(engine::Engine& engine);
@@ -110,6 +121,13 @@ private:
     // The cutscene manager's "skipped, and it was the level's last" pair of flags.
     bool LastCutsceneSkipped() const;
     void ShowLoadProgress(float progress);
+    // Touch controls or key hints, by the device used last.
+    void FollowDevice();
+    // Hides FocusHidden's shown objects in focus mode and shows them again after.
+    void HideInFocus(bool hide);
+
+    int touchShown_ = -1;  // 1 touch controls shown, 0 key hints shown, -1 not yet chosen
+    std::vector<engine::Ref<engine::GameObject>> focusHiddenNow_;  // what HideInFocus hid
 
     static engine::Ref<UIManager> s_Instance;
 };

@@ -6,7 +6,7 @@ namespace engine {
 
 void KeyHint::describe(TypeBuilder<KeyHint>& type)
 {
-    type.field("control", &KeyHint::control).field("device", &KeyHint::device);
+    type.field("control", &KeyHint::control).field("device", &KeyHint::device).field("format", &KeyHint::format);
 }
 
 }  // namespace engine

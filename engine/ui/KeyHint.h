@@ -21,6 +21,7 @@ public:
 
     std::string control;  // a control of the key map ("Jump", "Attack", "Pause"), or "Move", "Look"
     Device device = Device::Last;
+    std::string format = "{}";  // the label's text, with {} standing for the key's name ("hold {}")
 
     static void describe(TypeBuilder<KeyHint>& type);
 };

@@ -197,7 +197,7 @@ def has(objects, path):
 def skip_button():
     b = button("SkipCutscene", box(-120, -60, 200, 56, 1.0, 1.0), "Skip cutscene", [call(MANAGER, "SkipCutscene")],
                color=(0.40, 0.40, 0.40), size=24, extra=[shortcut("Skip")],
-               children=[key_hint("hold Tab / Back", above(200))])
+               children=[key_hint("hold Tab", above(200), control="Skip", fmt="hold {}")])
     b["active"] = False
     return b
 

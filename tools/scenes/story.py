@@ -69,7 +69,7 @@ def dialogue_box():
         obj("Line", [box(-40, 10, 820, 90), {"type": "RichText", "fields": {"text": "", "fontSize": 28}}]),
         button("Continue", box(380, 65, 150, 50), "Next", [call(MANAGER, "DisplayNextSentence")],
                color=(0.25, 0.45, 0.30), size=26, extra=[shortcut("Next")],
-               children=[key_hint("Enter / A", beside_left(130))])])
+               children=[key_hint("Enter", beside_left(130), control="Next")])])
 
 
 def manager():

@@ -49,11 +49,23 @@ def shortcut(control):
     "Action" (app/KeyMap)."""
     return {"type": "ButtonShortcut", "fields": {"control": control}}
 
-def key_hint(text, r, size=18):
+def hint_of(control, fmt="{}", device=None):
+    """The window writes the label's text from its key map: the key or gamepad button of `control`
+    (a key map control, "Move" or "Look") for the device used last, or for `device` ("Keyboard",
+    "Gamepad"); `fmt` places it ("hold {}")."""
+    f = {"control": control}
+    if fmt != "{}": f["format"] = fmt
+    if device: f["device"] = device
+    return {"type": "KeyHint", "fields": f}
+
+
+def key_hint(text, r, size=18, control=None, fmt="{}"):
     """A small label beside a button naming its keys. It lets clicks through, so that it never
-    takes a press meant for what lies under it."""
-    return obj("KeyHint", [r, {"type": "CanvasGroup", "fields": {"alpha": 0.85, "blocksRaycasts": False}},
-                           text_(text, size)])
+    takes a press meant for what lies under it. With `control`, the window keeps its text naming
+    that control's key (or gamepad button); `text` is what it shows until then (and headless)."""
+    comps = [r, {"type": "CanvasGroup", "fields": {"alpha": 0.85, "blocksRaycasts": False}}, text_(text, size)]
+    if control: comps.append(hint_of(control, fmt))
+    return obj("KeyHint", comps)
 
 def beside_left(w=150, h=28, gap=10):
     """A w x h box left of its parent's rectangle, centred on it vertically."""
