@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/DialogPainter.h"
 #include "engine/render/Screenshot.h"
+#include "save/GameOptions.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int WindowRunner::Run(const RunOptions& options)
         return 1;
     }
     engine::Engine& engine = session.engine;
+    FollowOptions(engine);  // the player's window and vsync from the first frame
     StartOverlay(engine);
     audio_.Open(engine.debug);  // without a device the game runs silent (one error line)
     int exitCode = 0;
@@ -71,7 +73,7 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
         // Deterministic content: every game frame runs, whatever the real time. The last two draw,
         // so the picture is a steady frame's (the renderer draws the sun's map a frame ahead).
         const long frames = FrameLimit(options, kScreenshotSeconds);
-        for (long frame = 1; frame <= frames && !engine.quitRequested() && !scriptQuit_ && PollEvents(input); ++frame) {
+        for (long frame = 1; frame <= frames && !engine.quitRequested() && !scriptQuit_ && PollEvents(engine, input); ++frame) {
             RunGameFrames(engine, input, 1);
             if (frame == frames - 1) {
                 DrawFrame(engine, input);
@@ -84,7 +86,7 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
     const long limit = FrameLimit(options, -1.0);
     auto last = Clock::now();
     while (!engine.quitRequested() && !input.wantsQuit() && !scriptQuit_ &&
-           (limit < 0 || engine.time.frameCount < limit) && PollEvents(input)) {
+           (limit < 0 || engine.time.frameCount < limit) && PollEvents(engine, input)) {
         const auto now = Clock::now();
         const int steps = stepper_.Advance(std::chrono::duration<double>(now - last).count());
         last = now;
@@ -135,7 +137,7 @@ void WindowRunner::StopOverlay()
     overlayReady_ = false;
 }
 
-bool WindowRunner::PollEvents(InputMapper& input)
+bool WindowRunner::PollEvents(engine::Engine& engine, InputMapper& input)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -143,8 +145,13 @@ bool WindowRunner::PollEvents(InputMapper& input)
         if (event.type == SDL_QUIT)
             return false;
         if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-            if (event.key.keysym.sym == SDLK_F11)
-                window_.ToggleFullscreen();
+            if (event.key.keysym.sym == SDLK_F11) {
+                // The options' switch, kept like any choice made on the options screen.
+                if (auto* options = engine.GetSystem<GameOptions>())
+                    options->SetFullscreen(!options->values().fullscreen);
+                else
+                    window_.SetFullscreen(!window_.fullscreen());
+            }
             if (event.key.keysym.sym == SDLK_F1)
                 inspector_.Toggle();
         }
@@ -169,8 +176,19 @@ void WindowRunner::RunGameFrames(engine::Engine& engine, InputMapper& input, int
         engine.Frame(WindowStepper::kFrameSeconds);
     }
     stats_.gameMs = MillisecondsSince(start);
+    FollowOptions(engine);
     window_.SetMouseCaptured(input.mouseCaptured());
     audio_.Update(engine);
+}
+
+void WindowRunner::FollowOptions(const engine::Engine& engine)
+{
+    const auto* options = engine.GetSystem<GameOptions>();
+    if (!options || options->revision() == optionsRevision_)
+        return;
+    optionsRevision_ = options->revision();
+    window_.SetFullscreen(options->values().fullscreen);
+    window_.SetVsync(options->values().vsync);
 }
 
 bool WindowRunner::ApplyScript(const engine::Engine& engine, InputMapper& input)

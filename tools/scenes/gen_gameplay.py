@@ -271,7 +271,7 @@ def hud():
                extra=[shortcut("Action")], children=[key_hint("Q", beside_left(90), control="Action")]),
         creatures.attack_button(), pause.key_hints()])
     indicators = obj("Indicators", [fill(), {"type": "CanvasGroup"}], [
-        obj("Cash", [box(-185, 46, 180, 50, 1.0, 0.0), image((0, 0, 0), 0.4), {"type": "RichText", "fields": {"text": "$0", "fontSize": 28}}])])
+        obj("Cash", [box(-165, 46, 150, 50, 1.0, 0.0), image((0, 0, 0), 0.4), {"type": "RichText", "fields": {"text": "$0", "fontSize": 28}}])])
     hint = obj("Hint", [box(0, 70, 760, 90, 0.5, 0.0), image((0.08, 0.10, 0.12), 0.85), {"type": "CanvasGroup", "fields": {"alpha": 0}},
                         {"type": "TweenAnimation", "fields": {"id": "Open", "duration": 0.4, "endValueFloat": 1, "autoPlay": False}},
                         {"type": "TweenAnimation", "fields": {"id": "Close", "duration": 0.3, "endValueFloat": 0, "autoPlay": False}}], [

@@ -105,7 +105,7 @@ def screen(root, on_close, sorting=20):
         tabs.append(button(tab + "Tab", box(x, -236, 240, 50), caption, [call(root, "ShowPage", i)],
                            color=(0.22, 0.30, 0.40), size=26))
         tabs.append(obj(tab + "Mark", [box(x, -206, 220, 6), image((0.95, 0.76, 0.16))], active=i == 0))
-    win = obj("Window", [box(0, 0, WINDOW_W, WINDOW_H), image((0.08, 0.10, 0.12), 0.96)], [
+    win = obj("Window", [box(0, 0, WINDOW_W, WINDOW_H), image((0.08, 0.10, 0.12))], [
         label("Title", "Options", box(0, -292, 600, 56), 40)] + tabs + [
         obj("Pages", [fill()], [obj("General", [fill()], general), obj("Controls", [fill()], controls, active=False)]),
         button("Back", box(0, 292, 220, 52), "Back", [call(root, "Close")], color=(0.30, 0.35, 0.45), size=28)])

@@ -5,7 +5,7 @@ jumping, running, flying and pausing, shown instead of the touch controls until 
 the window writes their keys from the player's bindings, for the device used last)."""
 
 import options
-from ui import box, button, call, fill, focus_scope, hint_of, image, key_hint, label, obj, ref, shortcut, text
+from ui import box, button, call, fill, focus_scope, hint_of, image, label, obj, ref, shortcut, text
 
 PAUSE = "/Pause"
 OPTIONS = "/Options"
@@ -15,10 +15,10 @@ HINTS = [("Move", "Move"), ("Look", "Look"), ("Jump", "Jump"), ("Run", "Run"), (
 
 
 def pause_button(hud):
-    """A small button in the HUD's top right corner; Esc and Start press it (ButtonShortcut "Pause")."""
+    """A small button in the HUD's top right corner; Esc and Start press it (ButtonShortcut "Pause"),
+    as the key hints' last row says."""
     return button("Pause", box(-50, 46, 60, 52, 1.0, 0.0), "II", [call(PAUSE, "Pause")], color=(0.22, 0.26, 0.32),
-                  size=26, extra=[shortcut("Pause")],
-                  children=[key_hint("Esc", box(0, 18, 80, 22, 0.5, 1.0), size=16, control="Pause")])
+                  size=26, extra=[shortcut("Pause")])
 
 
 def key_hints():
@@ -52,7 +52,7 @@ def pause_root():
                            extra=extra))
     kids.append(obj("Hint", [box(0, 205, 420, 28), {"type": "CanvasGroup", "fields": {"alpha": 0.7}},
                              text("Esc: back to the game", 18), hint_of("Pause", "{}: back to the game")]))
-    window = obj("Window", [box(0, 0, 460, 480), image((0.08, 0.10, 0.12), 0.94)], kids)
+    window = obj("Window", [box(0, 0, 460, 480), image((0.08, 0.10, 0.12), 0.97)], kids)
     return obj("Pause", [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 10}},
                          {"type": "PauseMenu", "fields": {"Panel": ref(PAUSE + "/Panel"),
                                                          "Options": ref(OPTIONS, "OptionsScreen")}}], [
