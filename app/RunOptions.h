@@ -23,5 +23,7 @@ struct RunOptions {
     std::string screenshotPath;          // windowed: write the last frame here as PNG, then exit
     std::string recordPath;              // empty: the player's input is not recorded
     bool realtime = false;               // headless: frames paced to the wall clock, 1/60 s each
+    int windowWidth = 1280;              // windowed: the window's size in pixels
+    int windowHeight = 720;
     std::optional<int> quality;          // 0..5: the quality level of this run, over the player's option
 };

@@ -35,7 +35,7 @@ int WindowRunner::Run(const RunOptions& options)
             return 2;
         }
     }
-    if (!OpenWindow())
+    if (!OpenWindow(options.windowWidth, options.windowHeight))
         return kNoWindow;
     GameSession session;
     // The log goes out line by line: `quillmoss > log` can be followed while the window runs.
@@ -50,6 +50,10 @@ int WindowRunner::Run(const RunOptions& options)
     int exitCode = 0;
     {
         InputMapper input(engine);  // goes before the engine: it closes a recording after the last frame
+        int width = 0;
+        int height = 0;
+        window_.WindowSize(width, height);
+        input.SetWindowSize(engine::Vector2(static_cast<float>(width), static_cast<float>(height)));
         if (!options.recordPath.empty()) {
             std::string error;
             if (!input.Record(options.recordPath, options.scene, session.seed, error)) {
@@ -97,10 +101,10 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
     return 0;
 }
 
-bool WindowRunner::OpenWindow()
+bool WindowRunner::OpenWindow(int width, int height)
 {
     std::string error;
-    if (!window_.Open("Quillmoss", Window::kDefaultWidth, Window::kDefaultHeight, error)) {
+    if (!window_.Open("Quillmoss", width, height, error)) {
         std::fprintf(err_, "quillmoss: %s.\nRun with --headless to play without a window.\n", error.c_str());
         return false;
     }

@@ -46,7 +46,7 @@ public:
 
 private:
     // False (message printed) when there is no window, GL context or renderer.
-    bool OpenWindow();
+    bool OpenWindow(int width, int height);
     // Runs game frames and draws until the game, the player or --seconds ends it.
     int Loop(engine::Engine& engine, InputMapper& input, const RunOptions& options);
     void StartOverlay(engine::Engine& engine);

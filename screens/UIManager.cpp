@@ -58,8 +58,6 @@ void UIManager::Focus(bool focus)
     // gives the player no control back.
     if (!focus && isFocus && ResultShowing())
         return;
-    if (focus != isFocus)
-        HideInFocus(focus);
     isFocus = focus;
     GameManager* manager = gameManager ? gameManager.get() : GameManager::Instance(engine());
     if (manager)
@@ -70,6 +68,7 @@ void UIManager::Focus(bool focus)
 
 void UIManager::MissionComplete(int)
 {
+    ShowBanner(false);
     Show(MissionCompletePanel, true);
     if (LastCutsceneSkipped())
         return;
@@ -79,6 +78,7 @@ void UIManager::MissionComplete(int)
 
 void UIManager::MissionSkip(int)
 {
+    ShowBanner(false);
     Show(MissionCompletePanel, true);
     StartRoutine(RewardedRoutine());
     Focus(true);
@@ -86,6 +86,7 @@ void UIManager::MissionSkip(int)
 
 void UIManager::MissionFailed()
 {
+    ShowBanner(false);
     Show(MissionFailedPanel, true);
     Focus(true);
 }
@@ -94,8 +95,8 @@ void UIManager::ChangeHint(const std::string& str)
 {
     if (engine::Button* info = InfoButton.get()) {
         info->gameObject().SetActive(false);
-        // Hidden for focus mode meanwhile: it stays hidden after it, as a new hint hides it.
-        std::erase_if(focusHiddenNow_, [&](const engine::Ref<engine::GameObject>& o) { return o.get() == &info->gameObject(); });
+        // Hidden for a cutscene meanwhile: it stays hidden after it, as a new hint hides it.
+        std::erase_if(bannerHidden_, [&](const engine::Ref<engine::GameObject>& o) { return o.get() == &info->gameObject(); });
     }
     if (engine::Text* hint = HintTxt.get())
         hint->text = str;
@@ -299,18 +300,20 @@ void UIManager::FollowDevice()
     Show(KeyHints, touch == 0);
 }
 
-void UIManager::HideInFocus(bool hide)
+void UIManager::ShowBanner(bool show)
 {
-    if (!hide) {
-        for (const engine::Ref<engine::GameObject>& object : focusHiddenNow_)
+    if (show) {
+        if (ResultShowing())
+            return;
+        for (const engine::Ref<engine::GameObject>& object : bannerHidden_)
             Show(object, true);
-        focusHiddenNow_.clear();
+        bannerHidden_.clear();
         return;
     }
-    for (const engine::Ref<engine::GameObject>& object : FocusHidden) {
+    for (const engine::Ref<engine::GameObject>& object : Banner) {
         if (engine::GameObject* target = object.get(); target && target->activeSelf()) {
             target->SetActive(false);
-            focusHiddenNow_.push_back(object);
+            bannerHidden_.push_back(object);
         }
     }
 }
@@ -338,7 +341,7 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& type)
         .field("DoubleCoins", &UIManager::DoubleCoins)
         .field("TouchOnly", &UIManager::TouchOnly)
         .field("KeyHints", &UIManager::KeyHints)
-        .field("FocusHidden", &UIManager::FocusHidden);
+        .field("Banner", &UIManager::Banner);
     type.operation("Init", &UIManager::Init)
         .operation("Focus", &UIManager::Focus)
         .operation("MissionComplete", &UIManager::MissionComplete)
@@ -355,7 +358,8 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& type)
         .operation("ChangeHint", &UIManager::ChangeHint)
         .operation("RateUs", &UIManager::RateUs)
         .operation("RateUsWithLink", &UIManager::RateUsWithLink)
-        .operation("InputRigState", &UIManager::InputRigState);
+        .operation("InputRigState", &UIManager::InputRigState)
+        .operation("ShowBanner", &UIManager::ShowBanner);
 }
 
 }  // namespace Kest

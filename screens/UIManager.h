@@ -9,9 +9,9 @@
 // On the desktop the touch controls (`TouchOnly`: the move pad and the big jump, run and fly
 // tiles) show only once the player has used touch input; with the keyboard, mouse or a gamepad the
 // small key hints (`KeyHints`, labels the window keeps naming the player's bindings) show instead,
-// following the device used last (engine::DesktopInput::lastDevice). What `FocusHidden` names (the
-// hint banner, its button, the level's skip button) is hidden while the HUD is in focus mode:
-// through cutscenes, conversations, camera shots and on the result panels.
+// following the device used last (engine::DesktopInput::lastDevice). What `Banner` names (the hint
+// banner, its button, the level's skip button) is hidden through cutscenes (their start and end
+// call ShowBanner) and once a result panel shows.
 
 #include <memory>
 #include <string>
@@ -70,7 +70,7 @@ public:
     int DoubleCoins = 0;
     std::vector<engine::Ref<engine::GameObject>> TouchOnly;    // shown after touch input only
     engine::Ref<engine::GameObject> KeyHints;                  // shown otherwise
-    std::vector<engine::Ref<engine::GameObject>> FocusHidden;  // hidden in focus mode
+    std::vector<engine::Ref<engine::GameObject>> Banner;       // hidden in cutscenes and on the panels
 
     // The registered HUD; when none is registered (or it was destroyed), the first one found.
     static UIManager* Instance(engine::Engine& engine);
@@ -98,6 +98,8 @@ public:
     static float BoolFloat(bool Value, float PositiveValue, float NegativeValue);
     static bool FloatBool(float value, float PositiveValue, float NegativeValue);
     void InputRigState(bool state);
+    // Hides the shown objects of `Banner`, or shows again what it hid; not while a result panel shows.
+    void ShowBanner(bool show);
 
     void AddUpdate() override;
     void RemoveUpdate() override;
@@ -123,11 +125,9 @@ private:
     void ShowLoadProgress(float progress);
     // Touch controls or key hints, by the device used last.
     void FollowDevice();
-    // Hides FocusHidden's shown objects in focus mode and shows them again after.
-    void HideInFocus(bool hide);
 
     int touchShown_ = -1;  // 1 touch controls shown, 0 key hints shown, -1 not yet chosen
-    std::vector<engine::Ref<engine::GameObject>> focusHiddenNow_;  // what HideInFocus hid
+    std::vector<engine::Ref<engine::GameObject>> bannerHidden_;  // what ShowBanner(false) hid
 
     static engine::Ref<UIManager> s_Instance;
 };

@@ -62,7 +62,9 @@ def cutscene(path, asset, cameras, extra, skip_able, last, on_end, beside=()):
             {"type": "PlayableDirector", "fields": {"playableAsset": asset}},
             {"type": "Kest::TimelineEvents", "fields": {
                 "SkipAble": skip_able, "LastTimeline": last, "Cameras": ref(timeline + "/Cameras"),
-                "OnTimelineEnd": on_end}},
+                # The hint banner and the level's skip button stay off the picture while it plays.
+                "OnTimelineStart": [call("/HUD", "ShowBanner", False)],
+                "OnTimelineEnd": [call("/HUD", "ShowBanner", True)] + list(on_end)}},
             # While it plays (its object active), a game without a banner style shows the smart banner.
             {"type": "TimelineAdsController"}],
              [node("Cameras", (0, 0, 0), children=cameras, active=False)] + extra, active=False)] + list(beside))

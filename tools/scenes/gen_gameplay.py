@@ -325,7 +325,7 @@ def hud():
                            "LoadingSlider": ref(HUD + "/Loading/Bar"), "LoadingText": ref(HUD + "/Loading/Text"),
                            "TouchOnly": [ref(HUD + "/Controls/" + c) for c in ("Move", "Jump", "Run", "Fly")],
                            "KeyHints": ref(HUD + "/Controls/KeyHints"),
-                           "FocusHidden": [ref(HUD + "/Hint"), ref(HUD + "/Info"), ref(HUD + "/Skip")]}},
+                           "Banner": [ref(HUD + "/Hint"), ref(HUD + "/Info"), ref(HUD + "/Skip")]}},
                        {"type": "SaveManager", "fields": {"Cashtxt": [ref(HUD + "/Indicators/Cash")]}}],
                [controls, indicators, sticks, rings, clock, ready, gauge, hint, info, skip,
                 pause.pause_button(HUD), story.dialogue_box(), complete, failed, ad, loading]))
