@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ namespace {
 // A level of the game with the mixer run by hand, so that how far each sound got is exact.
 struct PausedLevel : ::testing::Test {
     fs::path folder;
-    std::FILE* log = std::tmpfile();
+    // Closed after the session, which writes its last lines as it goes.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile{std::tmpfile(), &std::fclose};
+    std::FILE* log = logFile.get();
     GameSession session;
     engine::Engine& engine = session.engine;
     engine::AudioMixer mixer;
@@ -58,7 +61,6 @@ struct PausedLevel : ::testing::Test {
     ~PausedLevel() override
     {
         mapper.reset();
-        std::fclose(log);
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }

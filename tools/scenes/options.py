@@ -14,34 +14,39 @@ ACTIONS = [("Forward", "Forward"), ("Back", "Back"), ("Left", "Left"), ("Right",
 ROW_COLOUR = (0.16, 0.19, 0.22)
 STEP_COLOUR = (0.25, 0.35, 0.55)
 WINDOW_W, WINDOW_H = 1040, 660
+# Rows of the pages, in reference pixels from the window's centre; every part keeps 12 px or more
+# from the next (the options' part of HudModesTest checks it at three window sizes).
+GENERAL_TOP, GENERAL_STEP = -170, 64
+CONTROLS_TOP, CONTROLS_STEP = -176, 52
+BINDINGS_TOP, BINDING_STEP = 12, 42
 
 
-def row_label(name, caption, y):
-    return obj(name, [box(-300, y, 360, 48), {"type": "Text", "fields": {"text": caption, "fontSize": 26,
+def row_label(name, caption, y, h=48):
+    return obj(name, [box(-300, y, 360, h), {"type": "Text", "fields": {"text": caption, "fontSize": 26,
                                                                          "alignment": "MiddleLeft"}}])
 
 
-def stepper(root, page, name, caption, y, op, bar=False):
+def stepper(root, page, name, caption, y, op, bar=False, h=48):
     """A row "caption  <  value  >"; `op` takes the steps (-1, +1). With `bar`, a slider shows the
     value beside its text."""
     path = root + "/Panel/Window/Pages/" + page + "/" + name
-    kids = [row_label("Caption", caption, 0),
-            button("Down", box(40, 0, 56, 48), "<", [call(root, op, -1)], color=STEP_COLOUR, size=28),
-            button("Up", box(420, 0, 56, 48), ">", [call(root, op, 1)], color=STEP_COLOUR, size=28)]
+    kids = [row_label("Caption", caption, 0, h),
+            button("Down", box(40, 0, 56, h), "<", [call(root, op, -1)], color=STEP_COLOUR, size=28),
+            button("Up", box(420, 0, 56, h), ">", [call(root, op, 1)], color=STEP_COLOUR, size=28)]
     if bar:
-        kids.append(obj("Value", [box(140, 0, 110, 48), text("100 %", 26)]))
+        kids.append(obj("Value", [box(140, 0, 110, h), text("100 %", 26)]))
         kids.append(obj("Bar", [box(300, 0, 160, 14), {"type": "Slider", "fields": {"maxValue": 1}}]))
     else:
-        kids.append(obj("Value", [box(230, 0, 300, 48), text("", 26)]))
-    return obj(name, [box(0, y, 960, 56)], kids), path
+        kids.append(obj("Value", [box(230, 0, 300, h), text("", 26)]))
+    return obj(name, [box(0, y, 960, h)], kids), path
 
 
-def switch(root, page, name, caption, y, op):
+def switch(root, page, name, caption, y, op, h=48):
     """A row "caption  [value]": the button switches the option and shows its value."""
     path = root + "/Panel/Window/Pages/" + page + "/" + name
-    return obj(name, [box(0, y, 960, 56)], [
-        row_label("Caption", caption, 0),
-        button("Switch", box(230, 0, 436, 48), "", [call(root, op)], color=ROW_COLOUR, size=26)]), path
+    return obj(name, [box(0, y, 960, h)], [
+        row_label("Caption", caption, 0, h),
+        button("Switch", box(230, 0, 436, h), "", [call(root, op)], color=ROW_COLOUR, size=26)]), path
 
 
 def binding_row(root, index, action, caption):
@@ -49,13 +54,13 @@ def binding_row(root, index, action, caption):
     new one), two columns of six rows."""
     column, row = divmod(index, 6)
     x = -250 + 500 * column
-    y = 26 + 40 * row
-    keys = button("Key", box(x + 40, y, 170, 34), "", [call(root, "Rebind", action)], color=ROW_COLOUR, size=20)
+    y = BINDINGS_TOP + BINDING_STEP * row
+    keys = button("Key", box(x + 40, y, 170, 30), "", [call(root, "Rebind", action)], color=ROW_COLOUR, size=20)
     keys["children"][0]["components"].append(hint_of(action, device="Keyboard"))
-    pad = button("Pad", box(x + 185, y, 110, 34), "", [call(root, "Rebind", action)], color=ROW_COLOUR, size=20)
+    pad = button("Pad", box(x + 185, y, 110, 30), "", [call(root, "Rebind", action)], color=ROW_COLOUR, size=20)
     pad["children"][0]["components"].append(hint_of(action, device="Gamepad"))
     return obj(action, [fill()], [
-        obj("Caption", [box(x - 145, y, 190, 34), {"type": "Text", "fields": {"text": caption, "fontSize": 21,
+        obj("Caption", [box(x - 145, y, 190, 30), {"type": "Text", "fields": {"text": caption, "fontSize": 21,
                                                                              "alignment": "MiddleLeft"}}]),
         keys, pad])
 
@@ -79,34 +84,36 @@ def screen(root, on_close, sorting=20):
     order = ["Quality", "Window", "Vsync", "Master", "Music", "Effects"]
     general.sort(key=lambda n: order.index(n["name"]))
     for i, node in enumerate(general):
-        node["components"][0] = box(0, -170 + 64 * i, 960, 56)
+        node["components"][0] = box(0, GENERAL_TOP + GENERAL_STEP * i, 960, 48)
     for i, (name, caption, op) in enumerate([("Mouse", "Mouse look speed", "MouseSensitivity"),
                                              ("Stick", "Stick look speed", "StickSensitivity")]):
-        node, path = stepper(root, "Controls", name, caption, -170 + 52 * i, op)
+        node, path = stepper(root, "Controls", name, caption, CONTROLS_TOP + CONTROLS_STEP * i, op, h=40)
         controls.append(node)
         paths[name] = path
-    node, path = switch(root, "Controls", "Invert", "Invert look", -66, "InvertLook")
+    node, path = switch(root, "Controls", "Invert", "Invert look", CONTROLS_TOP + 2 * CONTROLS_STEP, "InvertLook", h=40)
     controls.append(node)
     paths["Invert"] = path
     heading = []
     for column, x in enumerate((-250, 250)):
         for part, dx, w, caption in (("Action", -145, 190, "Action"), ("Key", 40, 170, "Key"), ("Pad", 185, 110, "Gamepad")):
-            heading.append(obj("%s%d" % (part, column), [box(x + dx, 0, w, 30), {"type": "Text", "fields": {
+            heading.append(obj("%s%d" % (part, column), [box(x + dx, 0, w, 24), {"type": "Text", "fields": {
                 "text": caption, "fontSize": 18, "alignment": "MiddleLeft" if part == "Action" else "MiddleCenter"}}]))
-    controls.append(obj("Heading", [box(0, -20, 960, 30), {"type": "CanvasGroup", "fields": {"alpha": 0.7}}], heading))
+    controls.append(obj("Heading", [box(0, BINDINGS_TOP - 40, 960, 24), {"type": "CanvasGroup", "fields": {"alpha": 0.7}}], heading))
     controls += [binding_row(root, i, action, caption) for i, (action, caption) in enumerate(ACTIONS)]
-    controls.append(button("Reset", box(250, 26 + 40 * 5, 300, 34), "Standard keys", [call(root, "ResetBindings")],
+    controls.append(button("Reset", box(250, BINDINGS_TOP + BINDING_STEP * 5, 300, 30), "Standard keys", [call(root, "ResetBindings")],
                            color=(0.35, 0.25, 0.22), size=20))
 
     window = root + "/Panel/Window"
     tabs = []
     for i, (tab, caption) in enumerate([("General", "General"), ("Controls", "Controls")]):
         x = -130 + 260 * i
-        tabs.append(button(tab + "Tab", box(x, -236, 240, 50), caption, [call(root, "ShowPage", i)],
-                           color=(0.22, 0.30, 0.40), size=26))
-        tabs.append(obj(tab + "Mark", [box(x, -206, 220, 6), image((0.95, 0.76, 0.16))], active=i == 0))
+        # The tab's mark, a bar along its bottom edge, shows which page is up.
+        tabs.append(button(tab + "Tab", box(x, -236, 240, 44), caption, [call(root, "ShowPage", i)],
+                           color=(0.22, 0.30, 0.40), size=26,
+                           children=[obj("Mark", [box(0, -3, 200, 5, 0.5, 1.0), image((0.95, 0.76, 0.16))],
+                                         active=i == 0)]))
     win = obj("Window", [box(0, 0, WINDOW_W, WINDOW_H), image((0.08, 0.10, 0.12))], [
-        label("Title", "Options", box(0, -292, 600, 56), 40)] + tabs + [
+        label("Title", "Options", box(0, -300, 600, 48), 40)] + tabs + [
         obj("Pages", [fill()], [obj("General", [fill()], general), obj("Controls", [fill()], controls, active=False)]),
         button("Back", box(0, 292, 220, 52), "Back", [call(root, "Close")], color=(0.30, 0.35, 0.45), size=28)])
     panel = obj("Panel", [fill(), image((0, 0, 0), 0.55),
@@ -118,7 +125,7 @@ def screen(root, on_close, sorting=20):
     fields = {
         "Panel": ref(root + "/Panel"),
         "Pages": [ref(window + "/Pages/General"), ref(window + "/Pages/Controls")],
-        "TabMarks": [ref(window + "/GeneralMark"), ref(window + "/ControlsMark")],
+        "TabMarks": [ref(window + "/GeneralTab/Mark"), ref(window + "/ControlsTab/Mark")],
         "QualityText": value("Quality"), "WindowText": value("Window", "Switch/Label"),
         "VsyncText": value("Vsync", "Switch/Label"),
         "MasterText": value("Master"), "MusicText": value("Music"), "EffectsText": value("Effects"),

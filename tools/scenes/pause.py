@@ -50,7 +50,7 @@ def pause_root():
         colour = (0.22, 0.45, 0.30) if name == "Resume" else (0.30, 0.35, 0.45)
         kids.append(button(name, box(0, -80 + 78 * i, 340, 64), caption, [call(PAUSE, op)], color=colour, size=30,
                            extra=extra))
-    kids.append(obj("Hint", [box(0, 205, 420, 28), {"type": "CanvasGroup", "fields": {"alpha": 0.7}},
+    kids.append(obj("Hint", [box(0, 214, 420, 28), {"type": "CanvasGroup", "fields": {"alpha": 0.7}},
                              text("Esc: back to the game", 18), hint_of("Pause", "{}: back to the game")]))
     window = obj("Window", [box(0, 0, 460, 480), image((0.08, 0.10, 0.12), 0.97)], kids)
     return obj("Pause", [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720], "sortingOrder": 10}},
