@@ -80,7 +80,8 @@ def screen(root, on_close, sorting=20):
         node, path = switch(root, "General", name, caption, 0, op)
         general.append(node)
         paths[name] = path
-    # Order on the page, top to bottom.
+    # Order on the page, top to bottom. A seventh row fits under Effects: the render scale's switch
+    # (Auto / Full, the "FixedRenderScale" key) goes there once the window scales its world.
     order = ["Quality", "Window", "Vsync", "Master", "Music", "Effects"]
     general.sort(key=lambda n: order.index(n["name"]))
     for i, node in enumerate(general):
