@@ -102,6 +102,8 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
         {"unknown scene", nullptr, "--headless --scene Nowhere", "Nowhere.scene.json: cannot be opened", 1},
         {"recording headless", nullptr, "--headless --record out.jsonl", "a headless run replays it with --script", 2},
         {"real time in the window", nullptr, "--realtime --seconds 1", "--realtime paces a headless run", 2},
+        {"quality past the best", nullptr, "--headless --quality 6", "--quality", 2},
+        {"a window size without its height", nullptr, "--headless --window-size 1920", "--window-size", 2},
     };
     for (const Case& c : cases) {
         std::string arguments = c.arguments ? c.arguments : "";

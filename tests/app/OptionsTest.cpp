@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -163,6 +164,28 @@ TEST_F(Options, ChangesCountAtOnceAndTheNextRunStartsWithThem)
     next.mapper->Handle(Key(SDL_SCANCODE_K, true));
     next.Frames(1);
     EXPECT_TRUE(next.engine.input.GetButton("Jump"));
+}
+
+// --quality plays one run at another level; the player's choice stays stored for the next.
+TEST_F(Options, TheCommandLinesQualityHoldsForItsRunOnly)
+{
+    auto start = [&](std::optional<int> quality) {
+        auto logFile = std::unique_ptr<std::FILE, int (*)(std::FILE*)>(std::tmpfile(), &std::fclose);
+        GameSession session;
+        RunOptions options;
+        options.scene = "MainMenu";
+        options.dataDir = (folder / "data").string();
+        options.contentRoot = QM_CONTENT;
+        options.quality = quality;
+        EXPECT_TRUE(session.Start(options, logFile.get(), logFile.get()));
+        const int level = engine::QualitySettings::LevelOf(session.engine);
+        if (!quality)
+            session.engine.GetSystem<GameOptions>()->SetQuality(2);  // the player's choice
+        return level;
+    };
+    EXPECT_EQ(start(std::nullopt), GameOptions::kDefaultQuality);
+    EXPECT_EQ(start(0), 0);
+    EXPECT_EQ(start(std::nullopt), 2);
 }
 
 TEST_F(Options, EscGivesUpWaitingForAKeyAndLeavesTheBindingAsItWas)
