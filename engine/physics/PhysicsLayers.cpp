@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsLayers.h"
 
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/registry/LoadContext.h"
@@ -24,6 +26,16 @@ void PhysicsLayers::Apply(bool ignore) const
         return;
     for (const LayerPair& pair : ignoreCollisions)
         physics->IgnoreLayerCollision(pair.a, pair.b, ignore);
+    for (int layer : queryOnlyLayers) {
+        if (layer < 0 || layer > 31) {
+            if (ignore)
+                engine().debug.LogWarning(gameObject().path() + ": PhysicsLayers: there is no layer " +
+                                          std::to_string(layer) + " (layers run from 0 to 31)");
+            continue;
+        }
+        for (int other = 0; other < 32; ++other)
+            physics->IgnoreLayerCollision(layer, other, ignore);
+    }
 }
 
 bool FieldCodec<LayerPair>::Read(const nlohmann::json& value, LayerPair& out, LoadContext& context)
@@ -40,7 +52,7 @@ bool FieldCodec<LayerPair>::Read(const nlohmann::json& value, LayerPair& out, Lo
 
 void PhysicsLayers::describe(TypeBuilder<PhysicsLayers>& type)
 {
-    type.field("ignoreCollisions", &PhysicsLayers::ignoreCollisions);
+    type.field("ignoreCollisions", &PhysicsLayers::ignoreCollisions).field("queryOnlyLayers", &PhysicsLayers::queryOnlyLayers);
 }
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #pragma once
 // A scene's rules of which layers pass through each other: every pair in ignoreCollisions stops
 // colliding (solid and trigger contacts alike) while this component lives, as the physics world's
-// IgnoreLayerCollision does; ray and sphere queries still see both layers. Used for shapes that
-// only the camera should feel, such as tree canopies. Destroying the component lets its pairs
-// collide again.
+// IgnoreLayerCollision does, and a layer in queryOnlyLayers collides with no layer at all; ray and
+// sphere queries still see them. Used for shapes that only the camera should feel, such as tree
+// canopies. Destroying the component lets its pairs collide again.
 //
-// Scene files write the pairs as lists of two layers: {"ignoreCollisions": [[8, 10], [11, 10]]}.
+// Scene files write the pairs as lists of two layers:
+//   {"ignoreCollisions": [[8, 10], [11, 10]], "queryOnlyLayers": [12]}
 
 #include <vector>
 
@@ -30,6 +31,7 @@ struct FieldCodec<LayerPair> {
 class PhysicsLayers : public Component {
 public:
     std::vector<LayerPair> ignoreCollisions;
+    std::vector<int> queryOnlyLayers;  // 0..31
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/math/Quat.h"
@@ -25,8 +24,6 @@ protected:
 
     void SetUp() override
     {
-        std::filesystem::copy_file(std::filesystem::path(QM_CONTENT) / "animators" / "BirdPose.controller.json",
-                                   world.folder / "content" / "animators" / "BirdPose.controller.json");
         ASSERT_TRUE(world.Load("Wings", R"({"objects": [
           {"name": "Bird", "components": [{"type": "Animator", "fields": {"controller": "Bird"}}],
            "children": [{"name": "Model", "components": [

@@ -73,13 +73,16 @@ TEST(PhysicsLayersScene, ASceneHoldsItsPairsWhileItIsLoadedAndRefusesBadOnes)
     world.engine.AddSystem<PhysicsWorld>();
     const PhysicsWorld& physics = *world.engine.GetSystem<PhysicsWorld>();
     ASSERT_TRUE(world.Load("Canopies", R"({"objects": [{"name": "Physics", "components": [
-        {"type": "PhysicsLayers", "fields": {"ignoreCollisions": [[8, 10], [3, 3]]}}]}]})"))
+        {"type": "PhysicsLayers", "fields": {"ignoreCollisions": [[8, 10], [3, 3]], "queryOnlyLayers": [12]}}]}]})"))
         << world.lastError;
     EXPECT_TRUE(physics.GetIgnoreLayerCollision(8, 10));
     EXPECT_TRUE(physics.GetIgnoreLayerCollision(3, 3));
     EXPECT_FALSE(physics.GetIgnoreLayerCollision(8, 3));
+    for (int layer : {0, 8, 12, 31})
+        EXPECT_TRUE(physics.GetIgnoreLayerCollision(12, layer)) << "a query-only layer meets nothing: " << layer;
     ASSERT_TRUE(world.Load("Empty", R"({"objects": []})")) << world.lastError;
     EXPECT_FALSE(physics.GetIgnoreLayerCollision(8, 10)) << "the scene that asked for it is gone";
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(12, 0));
 
     for (const char* pairs : {"[[8, 32]]", "[[8]]", "[[8, 1.5]]", "[8, 10]"}) {
         SCOPED_TRACE(pairs);
