@@ -23,6 +23,8 @@ constexpr float kFlapBaseLift = 8.0f;     // degrees the flapping stroke is cent
 constexpr float kClimbSmoothing = 4.0f;   // 1/s
 constexpr float kAudibleAmplitude = 10.0f;  // degrees: weaker strokes make no sound
 constexpr float kSpreadLegShare = 0.3f;     // of the tuck, jumping or falling: the feet reach for the ground
+constexpr float kLegDrawnUp = 0.55f;        // of a leg's length drawn up into the belly when fully tucked
+constexpr float kToesClosed = 0.7f;         // of the toes' reach closed in when fully tucked
 
 float Ease(float value, float target, float sharpness, float dt)
 {
@@ -159,19 +161,31 @@ void BirdWings::Apply() const
     // The left wing's span is -x: raising it turns it about -z, sweeping it back about -y. Both
     // wings twist the same way about x, their span axis: a negative turn raises the leading edge.
     const engine::Quaternion turn = engine::Quat::AngleAxis(-twist, engine::Vec3::right);
-    if (engine::Transform* left = WingL.get())
+    // Folding draws the span in as well (along each wing's own x), by how far the wing is swept back.
+    const float folded = FoldSweep > 0.0f ? std::clamp(sweep / FoldSweep, 0.0f, 1.0f) : 0.0f;
+    const engine::Vector3 span(1.0f - (1.0f - FoldSpan) * folded, 1.0f, 1.0f);
+    if (engine::Transform* left = WingL.get()) {
         left->localRotation = level * engine::Quat::AngleAxis(-sweep, engine::Vec3::up) *
                               engine::Quat::AngleAxis(-lift, engine::Vec3::forward) * turn;
-    if (engine::Transform* right = WingR.get())
+        left->localScale = span;
+    }
+    if (engine::Transform* right = WingR.get()) {
         right->localRotation = level * engine::Quat::AngleAxis(sweep, engine::Vec3::up) *
                                engine::Quat::AngleAxis(lift, engine::Vec3::forward) * turn;
+        right->localScale = span;
+    }
     if (engine::Transform* head = Head.get())
         head->localRotation = level;
-    // A positive turn about x swings a leg hanging down (-y) back toward the tail (-z).
+    // A positive turn about x swings a leg hanging down (-y) back toward the tail (-z); a tucked leg
+    // is drawn up against the belly as well, its toes (along its z) closed into a fist.
     const engine::Quaternion legs = engine::Quat::AngleAxis(legSwing, engine::Vec3::right);
+    const float drawn = LegTuck > 0.0f ? std::clamp(legSwing / LegTuck, 0.0f, 1.0f) : 0.0f;
+    const engine::Vector3 length(1.0f, 1.0f - kLegDrawnUp * drawn, 1.0f - kToesClosed * drawn);
     for (engine::Transform* leg : {LegL.get(), LegR.get()}) {
-        if (leg)
+        if (leg) {
             leg->localRotation = legs;
+            leg->localScale = length;
+        }
     }
 }
 
@@ -199,6 +213,7 @@ void BirdWings::describe(engine::TypeBuilder<BirdWings>& type)
         .field("FoldSweep", &BirdWings::FoldSweep)
         .field("FoldDroop", &BirdWings::FoldDroop)
         .field("FoldTwist", &BirdWings::FoldTwist)
+        .field("FoldSpan", &BirdWings::FoldSpan, {0.1f, 1.0f})
         .field("GlideDihedral", &BirdWings::GlideDihedral)
         .field("PoseSharpness", &BirdWings::PoseSharpness)
         .field("BodyPivot", &BirdWings::BodyPivot)

@@ -56,12 +56,13 @@ public:
     float FoldSweep = 80.0f;         // degrees the folded wing is swept back
     float FoldDroop = 20.0f;         // degrees the folded wing hangs down
     float FoldTwist = 75.0f;         // degrees the folded wing turns about its span, leading edge up
+    float FoldSpan = 1.0f;           // share of the wing's span still reaching out when folded (the hand tucks under)
     float GlideDihedral = 6.0f;      // degrees the gliding wing is raised
     float PoseSharpness = 8.0f;      // 1/s: how fast the pose follows a change of state
     engine::Vector3 BodyPivot{0.0f, 0.66f, 0.0f};  // metres, in Body's parent: the point it pitches about
     float FlightPitch = 70.0f;       // degrees the body leans forward in flight (nose down)
     float FallPitch = 25.0f;         // degrees it leans forward jumping or falling
-    float LegTuck = 25.0f;           // degrees the legs swing back in flight, beyond the body's lean
+    float LegTuck = 32.0f;           // degrees the legs swing back in flight, beyond the body's lean
 
     // --- state, written every frame ---
     Pose pose = Pose::Folded;

@@ -143,7 +143,7 @@ def bird_parts(model="Bird.gltf"):
 
 # How the bird's model moves in flight: BirdWings' poses (the glide of a dive, the deeper stroke of
 # a climb) and BirdBank's bank into turns and tip with climbs.
-WING_FIELDS = {"ClimbStrokeFactor": 1.3, "DiveSpeed": 4}
+WING_FIELDS = {"ClimbStrokeFactor": 1.3, "DiveSpeed": 4, "FoldSpan": 0.6}
 BANK_FIELDS = {"RollPerYawRate": 0.45, "RollPerStrafe": 14, "MaxRoll": 40, "PitchPerClimb": 0.6, "MaxPitch": 12,
                "Smoothing": 0.05}
 
@@ -223,11 +223,14 @@ def dress_player(player):
 
 
 # The free-look cameras follow the bird as a chase camera does: the shown heading and height trail
-# the orbit by a critically damped spring and swing back behind, the aim is raised so that the middle
-# orbit (where the cameras start) looks level, and a sphere cast keeps them out of the ground
-# (layer 0), rocks (9) and tree canopies (10).
+# the orbit by a critically damped spring and swing back behind, the middle orbit (where the cameras
+# start) rides a little above the bird so its wings and tail show from behind, the aim is raised by
+# as much so that that orbit looks level, and a sphere cast keeps them out of the ground (layer 0),
+# rocks (9) and tree canopies (10).
 CAMERA_COLLIDES = (1 << 0) | (1 << 9) | (1 << 10)
 CANOPY_LAYER = 10
+MIDDLE_ORBIT = {"FreeLook Ground": {"m_Height": 1.0, "m_Radius": 5.5},  # metres above and out from the pivot
+                "FreeLook Wide": {"m_Height": 1.5, "m_Radius": 10}}
 
 
 def tune_camera_rig(objects):
@@ -237,6 +240,7 @@ def tune_camera_rig(objects):
             if component["type"] != "FreeLookCamera":
                 continue
             fields = component["fields"]
+            fields["m_Orbits"][1].update(MIDDLE_ORBIT.get(camera["name"], {}))
             middle = fields["m_Orbits"][1]["m_Height"]
             fields.update({"m_LookAtOffset": [0, middle, 0], "m_HeadingDamping": 0.2, "m_OrbitDamping": 0.2,
                            "m_CollideAgainst": CAMERA_COLLIDES, "m_CameraRadius": 0.35, "m_RecoverTime": 0.4})
@@ -424,7 +428,8 @@ def splash():
                            "scale": [1.2, 1.2, 1.2]},
              "children": [dict(p, components=[dict(c) for c in p["components"]]) for p in bird_parts()]}
     # its own animator in the standing state: BirdWings folds the wings as on the bird you play
-    perch["components"] = [{"type": "Animator", "fields": {"controller": "Bird"}}, {"type": "BirdWings"}]
+    perch["components"] = [{"type": "Animator", "fields": {"controller": "Bird"}},
+                           {"type": "BirdWings", "fields": {"FoldSpan": WING_FIELDS["FoldSpan"]}}]
     camera = {"name": "Main Camera", "comment": "a still view over the valley behind the title",
               "transform": {"position": [0, 1.7, -6], "rotation": [-3, 0, 0]},
               "components": [{"type": "Camera", "fields": {"fieldOfView": 55}}, {"type": "CameraBrain"}]}

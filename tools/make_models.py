@@ -379,15 +379,15 @@ def bird_tail():
     brings it out level behind)."""
     fan, coverts = Part(TAIL), Part(FEATHER)
     for i in range(-4, 5):
-        angle = math.radians(i * 7.0)
-        length = 0.34 - 0.012 * abs(i)
+        angle = math.radians(i * 8.0)
+        length = 0.40 - 0.014 * abs(i)
         lift = 0.004 * abs(i)  # the outer feathers lie over the inner ones
         d = (math.sin(angle), -math.cos(angle))  # along the feather, backwards (-z)
         side = (math.cos(angle), math.sin(angle))
         outline = []
-        for along, half in [(0.0, 0.02), (length * 0.7, 0.036), (length * 0.95, 0.03), (length, 0.0)]:
+        for along, half in [(0.0, 0.02), (length * 0.7, 0.04), (length * 0.95, 0.034), (length, 0.0)]:
             outline.append((d[0] * along + side[0] * half, d[1] * along + side[1] * half))
-        for along, half in [(length * 0.95, -0.03), (length * 0.7, -0.036), (0.0, -0.02)]:
+        for along, half in [(length * 0.95, -0.034), (length * 0.7, -0.04), (0.0, -0.02)]:
             outline.append((d[0] * along + side[0] * half, d[1] * along + side[1] * half))
         slab(fan, outline, 0.016, lift)
     slab(coverts, [(-0.07, 0.02), (0.07, 0.02), (0.06, -0.10), (0.0, -0.13), (-0.06, -0.10)], 0.04, 0.02)
@@ -395,7 +395,7 @@ def bird_tail():
     for part in (fan, coverts):
         tilted = Part(part.colour)
         for tri in part.tris:
-            tilted.tris.append(tuple(turned_about_x(tri, -62.0)))
+            tilted.tris.append(tuple(turned_about_x(tri, -78.0)))
         hanging.append(tilted)
     return hanging
 

@@ -38,7 +38,7 @@ protected:
                                                "Head": {"ref": "/Bird/Model/Figure/Head"},
                                                "LegL": {"ref": "/Bird/Model/Figure/LegL"},
                                                "LegR": {"ref": "/Bird/Model/Figure/LegR"},
-                                               "ClimbStrokeFactor": 1.3, "DiveSpeed": 4}}],
+                                               "ClimbStrokeFactor": 1.3, "DiveSpeed": 4, "FoldSpan": 0.6}}],
             "children": [{"name": "Figure", "children": [
                           {"name": "WingL", "transform": {"position": [-0.15, 0.8, 0.06]}},
                           {"name": "WingR", "transform": {"position": [0.15, 0.8, 0.06]}},
@@ -93,6 +93,7 @@ TEST_F(BirdWingsTest, OnTheGroundTheWingsLieFoldedAlongTheBody)
     EXPECT_LT(LeftTip().y, 0.0f);   // hanging a little
     EXPECT_GT(LeftLeadingEdge().y, 0.8f);  // on edge against the body, leading edge up
     EXPECT_GT(BodyUp().y, 0.999f);          // standing
+    EXPECT_NEAR(0.6f, left->localScale->x, 0.01f);  // the hand tucked under the arm
     EXPECT_LT(LiftRange(30), 0.5f);
     EXPECT_EQ(0, wings->beats);
 }
@@ -135,6 +136,7 @@ TEST_F(BirdWingsTest, AtBoostTheWingsSpreadAndHoldStillInAGlide)
     EXPECT_LT(LeftTip().x, -0.95f);  // straight out
     EXPECT_GT(LeftTip().y, 0.0f);    // a slight upward angle
     EXPECT_GT(LeftLeadingEdge().z, 0.99f);  // flat to the air
+    EXPECT_NEAR(1.0f, right->localScale->x, 1e-3f);  // the whole span out
     EXPECT_GT(BodyUp().z, 0.9f);            // the body lies along the flight, the head forward
     const engine::Vector3 pivot = figure->localPosition + figure->localRotation * wings->BodyPivot;
     EXPECT_NEAR(wings->BodyPivot.y, pivot.y, 1e-4f);  // it turned about its pivot
