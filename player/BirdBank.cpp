@@ -40,7 +40,8 @@ float BirdBank::WantedRoll(const Kest::CharacterController& bird) const
 {
     if (!bird.Fly)
         return 0.0f;
-    const float wanted = RollPerYawRate * yawRate + RollPerStrafe * bird.m_TurnAmount;
+    const float turning = std::copysign(std::max(0.0f, std::fabs(yawRate) - YawRateDeadZone), yawRate);
+    const float wanted = RollPerYawRate * turning + RollPerStrafe * bird.m_TurnAmount;
     return std::clamp(wanted, -MaxRoll, MaxRoll);
 }
 
@@ -69,6 +70,7 @@ void BirdBank::describe(engine::TypeBuilder<BirdBank>& type)
         .field("Target", &BirdBank::Target)
         .field("Pivot", &BirdBank::Pivot)
         .field("RollPerYawRate", &BirdBank::RollPerYawRate)
+        .field("YawRateDeadZone", &BirdBank::YawRateDeadZone, {0.0f, 360.0f})
         .field("RollPerStrafe", &BirdBank::RollPerStrafe)
         .field("MaxRoll", &BirdBank::MaxRoll, {0.0f, 90.0f})
         .field("PitchPerClimb", &BirdBank::PitchPerClimb)

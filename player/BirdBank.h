@@ -2,7 +2,8 @@
 // Banks the bird's model into its turns and tips it with its climbs and dives. It turns a
 // transform of its own that sits between the model and its parts (the controller leans the model
 // object itself, and the rigid body never rolls), about Pivot: in flight the roll follows the
-// body's yaw rate (RollPerYawRate degrees of roll per degree a second, up to MaxRoll) and the
+// body's yaw rate beyond YawRateDeadZone (RollPerYawRate degrees of roll per degree a second, up to
+// MaxRoll; the small corrections of straight flight stay level) and the
 // sideways input (RollPerStrafe degrees at full strafe), the pitch follows the body's vertical
 // speed (PitchPerClimb degrees per m/s, up to MaxPitch). Both move through a critically damped
 // spring of Smoothing seconds, so the bird eases into a bank and out of it. Out of flight both
@@ -33,6 +34,7 @@ public:
     engine::Ref<engine::Transform> Target;              // what is turned; on wake, the child "Bank"
     engine::Vector3 Pivot{0.0f, 0.66f, 0.0f};  // metres, in Target's parent: the point it turns about
     float RollPerYawRate = 0.0f;  // seconds: degrees of roll per degree a second of turn
+    float YawRateDeadZone = 0.0f; // degrees a second of turn that bank nothing
     float RollPerStrafe = 0.0f;   // degrees of roll at full sideways input
     float MaxRoll = 40.0f;        // degrees
     float PitchPerClimb = 0.0f;   // degrees of nose-up per m/s of climb (nose-down in a dive)

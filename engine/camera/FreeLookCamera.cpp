@@ -16,6 +16,7 @@ namespace {
 constexpr float kMinAimDistanceSq = 1e-8f;  // closer than this the aim keeps the last rotation
 constexpr float kMinDistance = 1e-3f;       // metres: a camera this near its target casts nothing
 constexpr float kSettled = 0.01f;           // metres: this near the orbit the camera is back out
+constexpr int kClearSamples = 8;            // places tried between the camera and a target inside something
 }
 
 FreeLookOrbit FreeLookCamera::OrbitAt(float y01) const
@@ -98,11 +99,15 @@ Vector3 FreeLookCamera::KeepClear(const Vector3& pivot, const Vector3& wanted, f
         obstructed_ = false;
         return wanted;
     }
+    const auto mask = static_cast<std::uint32_t>(m_CollideAgainst);
     float allowed = full;
     RaycastHit hit;
-    if (physics->SphereCast(pivot, m_CameraRadius, out, full, static_cast<std::uint32_t>(m_CollideAgainst),
-                            QueryTriggerInteraction::Ignore, hit))
+    if (physics->SphereCast(pivot, m_CameraRadius, out, full, mask, QueryTriggerInteraction::Ignore, hit))
         allowed = hit.distance;
+    // A sweep that starts inside something cannot see it: look for a clear place instead, as far
+    // out as the orbit goes (whatever the sweep met beyond, the camera may have to stand behind it).
+    if (physics->CheckSphere(pivot, m_CameraRadius, mask, QueryTriggerInteraction::Ignore))
+        allowed = FarthestClear(*physics, pivot, out / full, full);
     if (snap || allowed <= distance_.value || distance_.value >= allowed - kSettled)
         distance_.Reset(allowed);  // in at once; or already out as far as it may go
     else
@@ -110,6 +115,18 @@ Vector3 FreeLookCamera::KeepClear(const Vector3& pivot, const Vector3& wanted, f
     distance_.value = std::min(distance_.value, allowed);
     obstructed_ = distance_.value < full - kSettled;
     return pivot + out * (distance_.value / full);
+}
+
+float FreeLookCamera::FarthestClear(const PhysicsWorld& physics, const Vector3& pivot, const Vector3& direction,
+                                    float reach) const
+{
+    const auto mask = static_cast<std::uint32_t>(m_CollideAgainst);
+    for (int step = 0; step < kClearSamples; ++step) {
+        const float distance = reach * (1.0f - static_cast<float>(step) / kClearSamples);
+        if (!physics.CheckSphere(pivot + direction * distance, m_CameraRadius, mask, QueryTriggerInteraction::Ignore))
+            return distance;
+    }
+    return reach;  // nowhere clear on the way: the camera stays out where the orbit puts it
 }
 
 bool FieldCodec<FreeLookOrbit>::Read(const nlohmann::json& value, FreeLookOrbit& out, LoadContext& context)

@@ -10,7 +10,9 @@
 // camera swings round after its target and settles behind it. The shot's aim (CameraState::aim)
 // is the orbit's own view without that easing: the view the player steers by. A sphere cast from
 // the follow target to the camera (m_CollideAgainst) keeps it in front of terrain, rocks and
-// trees: it pulls in at once and eases back out (m_RecoverTime). With the defaults (no damping, no
+// trees: it pulls in at once and eases back out (m_RecoverTime). When the target itself is inside
+// something (a bird flies through a crown it cannot touch), the camera stands at the farthest
+// clear place on its way out instead. With the defaults (no damping, no
 // collision, no offset) it is a rigid orbit.
 //
 // Scene files write an orbit as {"m_Height": 2.5, "m_Radius": 3} and m_Orbits as a list of three,
@@ -24,6 +26,7 @@
 
 namespace engine {
 
+class PhysicsWorld;
 template <class T>
 class TypeBuilder;
 
@@ -78,6 +81,9 @@ private:
     // Where the camera may stand on the way from `pivot` to `wanted`: in front of the first thing
     // of m_CollideAgainst, pulled in at once and eased back out.
     Vector3 KeepClear(const Vector3& pivot, const Vector3& wanted, float dt, bool snap);
+    // With the follow target itself inside something (a bird flying through a tree's crown), the
+    // farthest distance up to `reach` along `direction` where the camera is clear of everything.
+    float FarthestClear(const PhysicsWorld& physics, const Vector3& pivot, const Vector3& direction, float reach) const;
 
     Spring heading_;    // degrees, unwrapped while easing
     Spring slide_;      // vertical axis value shown

@@ -26,6 +26,7 @@ constexpr int kColliderTag = 1;
 constexpr int kBodyTag = 2;
 
 constexpr float kMaxRayLength = 100000.0f;  // metres; Bullet needs a finite ray
+constexpr float kStartsInside = 1e-6f;      // a sweep's hit fraction at which the sphere began inside
 constexpr float kMinMass = 1e-7f;           // kilograms
 
 // Bullet damps by v *= (1 - d)^dt; this gives the d for which one step of dt scales the speed by
@@ -237,6 +238,10 @@ struct PhysicsWorld::ClosestSweep : btCollisionWorld::ClosestConvexResultCallbac
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
     {
+        // Bullet reports a shape the sphere starts in at fraction 0, or not at all, depending on how
+        // deep it starts: leave such shapes out always.
+        if (result.m_hitFraction <= kStartsInside)
+            return m_closestHitFraction;
         child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }

@@ -70,7 +70,7 @@ public:
     // The closest collider met by a sphere of `radius` metres swept from `origin` along `direction`
     // within `maxDistance` metres (layers and triggers as for Raycast). hit.distance is how far the
     // sphere's centre travelled before touching, hit.point the point touched. A collider the sphere
-    // already overlaps at `origin` is not reported (see CheckSphere). Allocates nothing.
+    // already overlaps or touches at `origin` is not reported (see CheckSphere). Allocates nothing.
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
                     std::uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit& hit) const;
     // Whether a sphere of `radius` metres at `centre` overlaps a collider on a layer of `layerMask`.

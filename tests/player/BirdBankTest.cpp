@@ -86,6 +86,20 @@ TEST_F(BirdBankTest, TheModelRollsIntoATurnBySpeedAndSideAndLevelsOutAfter)
     }
 }
 
+TEST_F(BirdBankTest, SmallCorrectionsInsideTheDeadZoneBankNothing)
+{
+    bank->YawRateDeadZone = 10.0f;
+    struct Case {
+        float yawRate;
+        float roll;
+    };
+    for (const Case c : {Case{8.0f, 0.0f}, Case{-8.0f, 0.0f}, Case{72.0f, 0.45f * 62.0f}, Case{-40.0f, -0.45f * 30.0f}}) {
+        SCOPED_TRACE(c.yawRate);
+        Fly(1.0f, c.yawRate);
+        EXPECT_NEAR(c.roll, bank->roll, 0.2f);
+    }
+}
+
 TEST_F(BirdBankTest, ClimbsTipTheNoseUpAndDivesDownWithinTheLimit)
 {
     struct Case {

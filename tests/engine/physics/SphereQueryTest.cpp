@@ -51,6 +51,24 @@ TEST_F(SphereQueries, ASweptSphereStopsItsRadiusShortOfWhatItMeets)
     EXPECT_FALSE(world->Raycast({2.3f, 0, 0}, {0, 0, 1}, 12.0f)) << "the ray passes beside the wall";
 }
 
+// However deep inside a shape the sweep begins, that shape is left out and the next is found.
+TEST_F(SphereQueries, ASweepThatBeginsInsideAShapeSeesOnlyWhatLiesBeyondIt)
+{
+    Box("Block", {0, 0, 0}, {4, 4, 4});
+    BoxCollider& wall = Box("Wall", {0, 0, 10}, {4, 4, 1});
+    for (float start : {0.0f, 1.0f, 1.9f, 2.2f}) {
+        SCOPED_TRACE(start);
+        RaycastHit hit;
+        ASSERT_TRUE(world->SphereCast({0, 0, start}, 0.35f, {0, 0, 1}, 20.0f, PhysicsWorld::kAllLayers,
+                                      QueryTriggerInteraction::Ignore, hit));
+        EXPECT_EQ(&wall, hit.collider);
+        EXPECT_NEAR(9.5f - 0.35f - start, hit.distance, 0.05f);
+        EXPECT_FALSE(world->SphereCast({0, 0, start}, 0.35f, {0, 0, -1}, 20.0f, PhysicsWorld::kAllLayers,
+                                       QueryTriggerInteraction::Ignore, hit))
+            << "the block it starts in (or touches) is not met on the way out";
+    }
+}
+
 TEST_F(SphereQueries, ASweepOverTerrainStopsAboveTheRise)
 {
     // Flat ground at y = 0 rising to 4 m along +x over 8 m.
