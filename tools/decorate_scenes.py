@@ -143,7 +143,7 @@ def bird_parts(model="Bird.gltf"):
 
 # How the bird's model moves in flight: BirdWings' poses (the glide of a dive, the deeper stroke of
 # a climb) and BirdBank's bank into turns and tip with climbs.
-WING_FIELDS = {"ClimbStrokeFactor": 1.3, "DiveSpeed": 4, "FoldSpan": 0.6}
+WING_FIELDS = {"FlapAmplitude": 30, "ClimbStrokeFactor": 1.3, "DiveSpeed": 4, "FoldSpan": 0.6}
 BANK_FIELDS = {"RollPerYawRate": 0.5, "YawRateDeadZone": 10, "RollPerStrafe": 14, "MaxRoll": 40,
                "PitchPerClimb": 0.6, "MaxPitch": 12, "Smoothing": 0.06}
 

@@ -33,7 +33,7 @@ LENSES = ["/CameraRig/FreeLook Ground", "/CameraRig/FreeLook Wide"]
 
 def gameplay_objects():
     blur = {"type": "RadialBlur", "fields": {
-        "URP": True, "blurAMount": 0.0, "samples": 6,
+        "URP": True, "blurAMount": 0.0, "samples": 10,
         "blurMaterial": ref(BLUR + "/BlurMaterial", "ScreenMaterial")}}
     boost = {"type": "ParameterRiseEvent", "fields": {
         "Animator": ref("/Player", "Animator"), "Parameter": "FlyForward", "Threshold": 0.5,
@@ -41,7 +41,7 @@ def gameplay_objects():
     cues = {"type": "SpeedCues", "fields": {
         "Body": ref("/Player", "Rigidbody"), "Cameras": [ref(lens, "FreeLookCamera") for lens in LENSES],
         "Blur": ref(BLUR, "RadialBlur"), "CruiseSpeed": 20, "BoostSpeed": 60, "BoostWidening": 15,
-        "BoostBlur": 0.14, "Smoothing": 0.18}}
+        "BoostBlur": 0.08, "Smoothing": 0.18}}
     streaks = {"type": "WindStreaks", "fields": {
         "Body": ref("/Player", "Rigidbody"), "Camera": ref("/Main Camera"), "Count": 40, "Rate": 60,
         "CruiseSpeed": 20, "BoostSpeed": 60}}
