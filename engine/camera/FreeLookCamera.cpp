@@ -108,8 +108,10 @@ Vector3 FreeLookCamera::KeepClear(const Vector3& pivot, const Vector3& wanted, f
     // out as the orbit goes (whatever the sweep met beyond, the camera may have to stand behind it).
     if (physics->CheckSphere(pivot, m_CameraRadius, mask, QueryTriggerInteraction::Ignore))
         allowed = FarthestClear(*physics, pivot, out / full, full);
-    if (snap || allowed <= distance_.value || distance_.value >= allowed - kSettled)
-        distance_.Reset(allowed);  // in at once; or already out as far as it may go
+    // In at once; out with the orbit while nothing is in the way; eased out once the way clears.
+    const bool clear = allowed >= full - kSettled;
+    if (snap || allowed <= distance_.value || (clear && !obstructed_))
+        distance_.Reset(allowed);
     else
         distance_.Step(allowed, m_RecoverTime, EasingTime(dt));
     distance_.value = std::min(distance_.value, allowed);
