@@ -76,13 +76,19 @@ protected:
         for (int i = 0; i < count; ++i)
             engine.Frame(kFrame);
     }
-    void Look(float x, float y) { engine.input.SetAxis("Mouse X", x), engine.input.SetAxis("Mouse Y", y); }
-
-    // As a player does: a jump, the fly key at its top, then cruise; climbs with the camera low
-    // (looking up) for `climbFrames` and back to the start of the orbit for as long, so the view
-    // is level again.
-    void TakeOff(int climbFrames = 20, int climbing = 150)
+    void Look(float x, float y)
     {
+        engine.input.SetAxis("Mouse X", x);
+        engine.input.SetAxis("Mouse Y", y);
+    }
+
+    // As a player does: a jump, the fly key at its top, then cruise; a climb with the camera low
+    // (looking up) to about 13 m, and the look stick pushed back as long, so the view is about
+    // level again.
+    void TakeOff()
+    {
+        constexpr int climbFrames = 20;
+        constexpr int climbing = 150;
         engine.input.PressButton("Jump");
         Frames(12);
         engine.input.PressKey("E");
