@@ -11,7 +11,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -34,26 +33,18 @@ constexpr const char* kCruise = R"({"at": 0.3, "press": "Jump"}
 
 class BirdFromBehind : public WindowShots<> {
 protected:
-    fs::path folder;
-
-    BirdFromBehind()
+    void SetUp() override
     {
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("qm-bird-" + std::to_string(seed()));
-        fs::create_directories(folder / "data");
-        std::ofstream(folder / "cruise.jsonl") << kCruise;
-    }
-    ~BirdFromBehind() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        WindowShots<>::SetUp();
+        fs::create_directories(folder_ / "data");
+        std::ofstream(folder_ / "cruise.jsonl") << kCruise;
     }
 
     // The Playground at 7 s of the cruise, without shadows (a shadow would differ too), with only
     // the bird's parts named in `keep` drawn (all of them when `keep` is "all").
     Picture Cruise(const std::string& name, const std::string& keep)
     {
-        const fs::path content = folder / name;
+        const fs::path content = folder_ / name;
         LinkContentButScenes(content);
         nlohmann::json scene;
         std::ifstream(fs::path(QM_CONTENT) / "scenes" / "Playground.scene.json") >> scene;
@@ -64,9 +55,9 @@ protected:
                 KeepMeshes(object, keep);
         }
         std::ofstream(content / "scenes" / "Playground.scene.json") << scene.dump();
-        return ShotOfRun(folder / "data", "--content " + content.string() + " --scene Playground --script " +
-                                              (folder / "cruise.jsonl").string() + " --seconds 7",
-                         folder / (name + ".png"));
+        return ShotOfRun(folder_ / "data", "--content " + content.string() + " --scene Playground --script " +
+                                               (folder_ / "cruise.jsonl").string() + " --seconds 7",
+                         folder_ / (name + ".png"));
     }
 
     // Removes the meshes of every object of `object`'s tree not named `keep`.
