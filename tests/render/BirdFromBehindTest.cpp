@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         WindowShots<>::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         fs::create_directories(folder_ / "data");
         std::ofstream(folder_ / "cruise.jsonl") << kCruise;
     }
