@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/FieldWatch.h"
 #include "core/GameVersion.h"
 
 bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string& message, int& exitCode)
@@ -28,10 +29,15 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
                    "Folder of the game's content (scenes/, models/, sounds/, ...); by default the installed "
                    "one (<bin>/../share/quillmoss), else the checkout's content/")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--watch", options.watches, "Print the placement of the object at this scene path")
+    app.add_option("--watch", options.watches,
+                   "Print the placement of the object at this scene path, or with :Component.field a described field")
         ->each([](const std::string& path) {
             if (path.empty() || path.front() != '/')
                 throw CLI::ValidationError("--watch", "a scene path starts with '/': " + path);
+            FieldWatch field;
+            std::string error;
+            if (!FieldWatch::Parse(path, field, error) && !error.empty())
+                throw CLI::ValidationError("--watch", error);
         });
     app.add_option("--screenshot", options.screenshotPath,
                    "Windowed: after --seconds of game frames, write the last frame to this PNG file and exit");

@@ -18,7 +18,7 @@ struct RunOptions {
     std::optional<double> seconds;       // seconds to run, counted in frames of 1/60 s
     std::string scene = "Splash";
     std::string contentRoot;             // empty: found next to the executable or the working folder
-    std::vector<std::string> watches;    // scene paths printed every watchEvery frames
+    std::vector<std::string> watches;    // scene paths (or path:Component.field) printed every watchEvery frames
     int watchEvery = 1;
     std::string screenshotPath;          // windowed: write the last frame here as PNG, then exit
     std::string recordPath;              // empty: the player's input is not recorded

@@ -3,7 +3,10 @@
 same flat-shaded low-poly style as tools/make_models.py (whose primitives and writer it uses):
 
 - Ranger.gltf: a park ranger in a green coat and a wide hat, standing on y = 0, looking along +z.
-- OldEagle.gltf: an old grey eagle, the bird's shape with faded feathers.
+- OldEagle.gltf: an old grey eagle, the bird's shape with faded feathers (its legs part of its
+  body: it only stands).
+- Fledgling.gltf: the young eagle that follows the bird at the lake: the bird's parts (Body,
+  Head, Tail, WingL, WingR, LegL, LegR, as Bird.gltf) in a juvenile's mottled dark brown.
 
 Every mesh is its own node ("Ranger.gltf#Head", ...), so a scene can place each part as an object
 named after the humanoid bone it stands for (Hips, Head, LeftHand, RightHand): that is how bone
@@ -23,7 +26,13 @@ SKIN = (0.80, 0.58, 0.42)
 HAT = (0.42, 0.31, 0.16)
 BOOT = (0.10, 0.07, 0.05)
 GREY_FEATHER = (0.30, 0.28, 0.26)
+GREY_BREAST = (0.40, 0.37, 0.33)
 GREY_HEAD = (0.92, 0.92, 0.90)
+YOUNG_FEATHER = (0.16, 0.10, 0.06)
+YOUNG_BREAST = (0.36, 0.26, 0.16)
+YOUNG_HEAD = (0.30, 0.22, 0.14)
+YOUNG_TAIL = (0.62, 0.55, 0.45)
+YOUNG_BEAK = (0.22, 0.20, 0.18)
 
 # Where the ranger's parts sit on the model (metres above its feet).
 RANGER_HEAD_AT = (0.0, 1.62, 0.0)
@@ -78,18 +87,43 @@ def recoloured(parts, colours):
     return out
 
 
+def moved(parts, offset):
+    """`parts` shifted by `offset` (metres)."""
+    out = []
+    for part in parts:
+        copy = m.Part(part.colour)
+        copy.tris = [tuple((x + offset[0], y + offset[1], z + offset[2]) for x, y, z in tri) for tri in part.tris]
+        out.append(copy)
+    return out
+
+
 def old_eagle():
-    faded = {m.FEATHER: GREY_FEATHER, m.FEATHER_DARK: m.STONE_DARK, m.HEAD: GREY_HEAD}
-    m.write_gltf("OldEagle", [("Hips", recoloured(m.bird_body(), faded), (0, 0, 0)),
+    faded = {m.FEATHER: GREY_FEATHER, m.BREAST: GREY_BREAST, m.COVERT: GREY_BREAST, m.UNDERWING: GREY_FEATHER,
+             m.FEATHER_DARK: m.STONE_DARK, m.HEAD: GREY_HEAD}
+    body = m.bird_body() + moved(m.bird_leg(), m.BIRD_HIP_L) + moved(m.bird_leg(), m.BIRD_HIP_R)
+    m.write_gltf("OldEagle", [("Hips", recoloured(body, faded), (0, 0, 0)),
                               ("Head", recoloured(m.bird_head(), faded), m.BIRD_HEAD_AT),
                               ("Tail", recoloured(m.bird_tail(), faded), m.BIRD_TAIL_AT),
                               ("LeftHand", recoloured(m.bird_wing(-1), faded), m.BIRD_SHOULDER_L),
                               ("RightHand", recoloured(m.bird_wing(1), faded), m.BIRD_SHOULDER_R)])
 
 
+def fledgling():
+    young = {m.FEATHER: YOUNG_FEATHER, m.BREAST: YOUNG_BREAST, m.HEAD: YOUNG_HEAD, m.TAIL: YOUNG_TAIL,
+             m.BEAK: YOUNG_BEAK, m.COVERT: YOUNG_BREAST}
+    m.write_gltf("Fledgling", [("Body", recoloured(m.bird_body(), young), (0, 0, 0)),
+                               ("Head", recoloured(m.bird_head(), young), m.BIRD_HEAD_AT),
+                               ("Tail", recoloured(m.bird_tail(), young), m.BIRD_TAIL_AT),
+                               ("WingL", recoloured(m.bird_wing(-1), young), m.BIRD_SHOULDER_L),
+                               ("WingR", recoloured(m.bird_wing(1), young), m.BIRD_SHOULDER_R),
+                               ("LegL", recoloured(m.bird_leg(), young), m.BIRD_HIP_L),
+                               ("LegR", recoloured(m.bird_leg(), young), m.BIRD_HIP_R)])
+
+
 def main():
     ranger()
     old_eagle()
+    fledgling()
     return 0
 
 

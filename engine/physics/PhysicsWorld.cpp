@@ -26,6 +26,7 @@ constexpr int kColliderTag = 1;
 constexpr int kBodyTag = 2;
 
 constexpr float kMaxRayLength = 100000.0f;  // metres; Bullet needs a finite ray
+constexpr float kStartsInside = 1e-6f;      // a sweep's hit fraction at which the sphere began inside
 constexpr float kMinMass = 1e-7f;           // kilograms
 
 // Bullet damps by v *= (1 - d)^dt; this gives the d for which one step of dt scales the speed by
@@ -79,11 +80,13 @@ btVector3 ClampLength(const btVector3& v, float maxLength)
 struct PhysicsWorld::Bullet {
     // Decides which broadphase pairs are looked at (see the trigger rules in the header).
     struct PairFilter : btOverlapFilterCallback {
+        const std::array<std::uint32_t, 32>* collides = nullptr;  // the world's layer table
+
         bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
         {
             const auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
             const auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-            return PhysicsWorld::ShouldPair(o0, o1);
+            return PhysicsWorld::ShouldPair(o0, o1, *collides);
         }
     };
 
@@ -222,6 +225,46 @@ struct PhysicsWorld::AllRays : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The closest solid (or, when asked, trigger) object a swept sphere meets, filtered as rays are.
+struct PhysicsWorld::ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
+    RayFilter filter;
+    int child = -1;
+
+    using btCollisionWorld::ClosestConvexResultCallback::ClosestConvexResultCallback;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override
+    {
+        // Bullet reports a shape the sphere starts in at fraction 0, or not at all, depending on how
+        // deep it starts: leave such shapes out always.
+        if (result.m_hitFraction <= kStartsInside)
+            return m_closestHitFraction;
+        child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+};
+
+// Stops at the first object touching the probe, filtered as rays are.
+struct PhysicsWorld::Overlap : btCollisionWorld::ContactResultCallback {
+    RayFilter filter;
+    bool touched = false;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        return !touched && filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override
+    {
+        if (point.getDistance() <= 0.0f)
+            touched = true;
+        return 0.0f;
+    }
+};
+
 // --- queries ---
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -275,6 +318,82 @@ int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, st
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return static_cast<int>(hits.size());
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                              std::uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit& hit) const
+{
+    const float directionLength = glm::length(direction);
+    if (!(maxDistance > 0.0f) || !(directionLength > 1e-6f) || !(radius > 0.0f))
+        return false;
+    const float length = std::min(maxDistance, kMaxRayLength);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + direction * (length / directionLength));
+    const btSphereShape sphere(radius);
+    btTransform start = btTransform::getIdentity();
+    btTransform end = btTransform::getIdentity();
+    start.setOrigin(from);
+    end.setOrigin(to);
+    ClosestSweep sweep(from, to);
+    sweep.filter.layerMask = layerMask;
+    sweep.filter.hitTriggers = HitsTriggers(triggers);
+    bullet_->world.convexSweepTest(&sphere, start, end, sweep);
+    if (!sweep.hasHit())
+        return false;
+    Collider* collider = ColliderOf(sweep.m_hitCollisionObject, sweep.child);
+    if (!collider)
+        return false;
+    hit.collider = collider;
+    hit.point = FromBt(sweep.m_hitPointWorld);
+    hit.normal = FromBt(sweep.m_hitNormalWorld.length2() > 0 ? sweep.m_hitNormalWorld.normalized()
+                                                               : sweep.m_hitNormalWorld);
+    hit.distance = sweep.m_closestHitFraction * length;
+    return true;
+}
+
+bool PhysicsWorld::CheckSphere(const Vector3& centre, float radius, std::uint32_t layerMask,
+                               QueryTriggerInteraction triggers) const
+{
+    if (!(radius > 0.0f))
+        return false;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    btTransform at = btTransform::getIdentity();
+    at.setOrigin(ToBt(centre));
+    probe.setWorldTransform(at);
+    Overlap overlap;
+    overlap.filter.layerMask = layerMask;
+    overlap.filter.hitTriggers = HitsTriggers(triggers);
+    bullet_->world.contactTest(&probe, overlap);
+    return overlap.touched;
+}
+
+bool PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore)
+{
+    if (a < 0 || a >= 32 || b < 0 || b >= 32)
+        return false;
+    const auto bitA = static_cast<std::uint32_t>(1u << a);
+    const auto bitB = static_cast<std::uint32_t>(1u << b);
+    auto set = [ignore](std::uint32_t& mask, std::uint32_t bit) { mask = ignore ? (mask & ~bit) : (mask | bit); };
+    set(layerCollides_[static_cast<std::size_t>(a)], bitB);
+    set(layerCollides_[static_cast<std::size_t>(b)], bitA);
+    // Pairs are filtered when they begin: the objects of both layers are put into the broadphase
+    // again, which drops the pairs the table no longer allows and finds those it allows again.
+    btCollisionObjectArray& objects = bullet_->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const GameObject* owner = OwnerOf(objects[i]);
+        if (owner && (owner->layer() == a || owner->layer() == b) && objects[i]->getBroadphaseHandle())
+            bullet_->world.refreshBroadphaseProxy(objects[i]);
+    }
+    return true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const
+{
+    if (a < 0 || a >= 32 || b < 0 || b >= 32)
+        return false;
+    return ((layerCollides_[static_cast<std::size_t>(a)] >> b) & 1u) == 0;
 }
 
 bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const
@@ -654,7 +773,8 @@ const GameObject* PhysicsWorld::OwnerOf(const btCollisionObject* object)
     return nullptr;
 }
 
-bool PhysicsWorld::ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1)
+bool PhysicsWorld::ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1,
+                              const std::array<std::uint32_t, 32>& collides)
 {
     auto bodyOf = [](const btCollisionObject* object) -> const Rigidbody* {
         if (object->getUserIndex() == kBodyTag)
@@ -667,6 +787,11 @@ bool PhysicsWorld::ShouldPair(const btCollisionObject* o0, const btCollisionObje
     const GameObject* owner0 = OwnerOf(o0);
     const GameObject* owner1 = OwnerOf(o1);
     if (!owner0 || !owner1 || owner0 == owner1)
+        return false;
+    const int layer0 = owner0->layer();
+    const int layer1 = owner1->layer();
+    if (layer0 >= 0 && layer0 < 32 && layer1 >= 0 && layer1 < 32 &&
+        ((collides[static_cast<std::size_t>(layer0)] >> layer1) & 1u) == 0)
         return false;
     const Rigidbody* body0 = bodyOf(o0);
     const Rigidbody* body1 = bodyOf(o1);
@@ -938,6 +1063,8 @@ void PhysicsWorld::Deliver(Collider& self, Collider& other, bool enter)
 
 PhysicsWorld::PhysicsWorld() : bullet_((UseBlockPoolForBullet(), std::make_unique<Bullet>()))
 {
+    layerCollides_.fill(kAllLayers);
+    bullet_->filter.collides = &layerCollides_;
     overlaps_.reserve(64);
     found_.reserve(64);
     events_.reserve(64);

@@ -16,10 +16,13 @@
 //
 // Trigger rules: a pair reports only when at least one side is a trigger and at least one side has
 // a rigid body (its own or a parent's). Colliders of one object, or of one body, never meet.
+// Layers: two objects whose layers are set to ignore each other (IgnoreLayerCollision) neither
+// collide nor report triggers; queries still see both.
 //
 // Ray casts see the poses of the last step (or of the last SyncTransforms call). Neither the step
 // nor a ray cast allocates once the world's buffers have grown to the scene's size.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -63,6 +66,23 @@ public:
     int RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
                    float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+
+    // The closest collider met by a sphere of `radius` metres swept from `origin` along `direction`
+    // within `maxDistance` metres (layers and triggers as for Raycast). hit.distance is how far the
+    // sphere's centre travelled before touching, hit.point the point touched. A collider the sphere
+    // already overlaps or touches at `origin` is not reported (see CheckSphere). Allocates nothing.
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                    std::uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit& hit) const;
+    // Whether a sphere of `radius` metres at `centre` overlaps a collider on a layer of `layerMask`.
+    // A terrain is a surface: a sphere wholly below it does not overlap it.
+    bool CheckSphere(const Vector3& centre, float radius, std::uint32_t layerMask = kAllLayers,
+                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+
+    // Objects on layers `a` and `b` (0..31) stop colliding with each other (or start again when
+    // `ignore` is false), including triggers; pairs that touch already are dropped at once. Queries
+    // are not affected. A layer outside 0..31 is refused with false.
+    bool IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const;
 
     // Pushes transform poses and shape changes into the world now, so ray casts in the same frame
     // see objects moved since the last step. The step does this by itself.
@@ -109,10 +129,14 @@ private:
     struct RayFilter;
     struct ClosestRay;
     struct AllRays;
+    struct ClosestSweep;
+    struct Overlap;
 
     static Collider::ShapeKey KeyOf(const Collider& collider);
     static const GameObject* OwnerOf(const btCollisionObject* object);
-    static bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1);
+    // `collides` holds, per layer, the mask of layers it collides with.
+    static bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1,
+                           const std::array<std::uint32_t, 32>& collides);
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
 
     void SyncCollider(Collider& collider);
@@ -139,6 +163,7 @@ private:
 
     std::unique_ptr<Bullet> bullet_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> layerCollides_;  // per layer, the layers it collides with
     float lastDt_ = 0.02f;
     // The world's bookkeeping of registered components; every entry leaves in the same call that
     // disables or destroys its component.

@@ -4,7 +4,7 @@ once its objects are built; that adds the cutscene manager, the HUD's skip butto
 content/timelines/ (the timelines name objects of this scene, so they are made together):
 
 - Level 0 opens with "Level0Opening" (10 s, can be skipped): a high shot over the valley, the
-  ranger waving, then the bird takes off and glides 12 m ahead, to the approach of the meadow, under
+  ranger waving, then the bird takes off and glides (its model's BirdPose animator in "Glide") 12 m ahead, to the approach of the meadow, under
   a low shot; it lands clear of the rabbit's run radius, so the hunt begins with the rabbit at rest.
   It runs where the level's focus shot on the meadow ran; the focus shot follows at its end.
 - Level 2 closes with "Level2Hatch" (6 s, can be skipped, the level's last): the chick comes out
@@ -140,7 +140,11 @@ def level0_opening(objects):
         {"kind": "Activation", "stream": "Cutscene", "binding": ".", "spans": [[0, 10]], "after": "Inactive"},
         {"kind": "Animation", "stream": "Player", "keys": [
             {"at": 0, "position": start}, {"at": 5, "position": start}, {"at": 7, "position": up, "euler": [-10, 0, 0]},
-            {"at": 9.5, "position": landing}]},
+            {"at": 9.5, "position": landing}],
+         # the model's own animator (BirdPose): spread and lying along the flight from the take-off
+         # until it flares to land
+         "states": [{"at": 0, "state": "Rest", "fade": 0}, {"at": 5.0, "state": "Glide", "fade": 0.4},
+                    {"at": 9.2, "state": "Rest", "fade": 0.3}]},
         {"kind": "Camera", "stream": "Camera", "shots": [
             {"start": 0, "end": 5, "camera": "Cameras/High", "blend": {"style": "EaseInOut", "time": 1.5}},
             {"start": 5, "end": 10, "camera": "Cameras/Low", "blend": {"style": "EaseInOut", "time": 1.5}}]}]

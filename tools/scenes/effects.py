@@ -1,7 +1,8 @@
 """Post effects of the gameplay levels. gen_environment.py adds environment_objects() to the
 Environment scene (the valley's colour grading and its terrain detail by quality level);
-gen_gameplay.py adds gameplay_objects() to Gameplay (a radial blur burst when the bird reaches
-boost speed)."""
+gen_gameplay.py adds gameplay_objects() to Gameplay, and tools/decorate_scenes.py to the Playground:
+the cues of speed (a radial blur burst when the bird reaches boost speed and a lasting blur while
+it boosts, the lenses widening, wind streaks past the camera)."""
 
 from ui import call, ref
 
@@ -27,11 +28,21 @@ def environment_objects():
                  [screen_material("LutMaterial", "ColorGrading")])]
 
 
+LENSES = ["/CameraRig/FreeLook Ground", "/CameraRig/FreeLook Wide"]
+
+
 def gameplay_objects():
     blur = {"type": "RadialBlur", "fields": {
-        "URP": True, "blurAMount": 0.0, "samples": 6,
+        "URP": True, "blurAMount": 0.0, "samples": 10,
         "blurMaterial": ref(BLUR + "/BlurMaterial", "ScreenMaterial")}}
     boost = {"type": "ParameterRiseEvent", "fields": {
         "Animator": ref("/Player", "Animator"), "Parameter": "FlyForward", "Threshold": 0.5,
         "OnRise": [call(BLUR, "Blur", component="RadialBlur")]}}
-    return [root("BoostBlur", [blur, boost], [screen_material("BlurMaterial", "RadialBlur")])]
+    cues = {"type": "SpeedCues", "fields": {
+        "Body": ref("/Player", "Rigidbody"), "Cameras": [ref(lens, "FreeLookCamera") for lens in LENSES],
+        "Blur": ref(BLUR, "RadialBlur"), "CruiseSpeed": 20, "BoostSpeed": 60, "BoostWidening": 15,
+        "BoostBlur": 0.08, "Smoothing": 0.18}}
+    streaks = {"type": "WindStreaks", "fields": {
+        "Body": ref("/Player", "Rigidbody"), "Camera": ref("/Main Camera"), "Count": 40, "Rate": 60,
+        "CruiseSpeed": 20, "BoostSpeed": 60}}
+    return [root("BoostBlur", [blur, boost, cues, streaks], [screen_material("BlurMaterial", "RadialBlur")])]
