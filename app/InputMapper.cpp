@@ -436,7 +436,7 @@ void InputMapper::ApplyPointer()
                 if (!struck.empty())
                     RecordClick(struck);
                 else
-                    WorldPointer::Touch(engine_, event.point, windowSize_);
+                    RecordTouch(WorldPointer::TouchAimed(engine_, windowSize_, touchTargets_));
             }
             continue;
         }
@@ -447,7 +447,7 @@ void InputMapper::ApplyPointer()
         } else if (!pointer_.Down(engine_, event.point, windowSize_)) {
             if (birdHasControl_)
                 captured_ = true;  // a click in the world takes the mouse back
-            WorldPointer::Touch(engine_, event.point, windowSize_);
+            RecordTouch(WorldPointer::Touch(engine_, event.point, windowSize_));
         }
     }
 }
@@ -468,7 +468,7 @@ void InputMapper::ApplyScreenControls(bool keys)
             if (const std::string* label = screen_.FocusedDialogLabel())
                 AnswerDialog(std::string(*label));
         }
-        holdFrames_ = 0;
+        holdFrames_.fill(0);
         return;  // modal: nothing else takes the keys
     }
     bool confirmed = false;
@@ -494,28 +494,30 @@ void InputMapper::ApplyScreenControls(bool keys)
         if (!paused.empty() && escapedCapture_)
             recapture_ = true;  // the mouse Esc freed comes back with the game
     }
-    for (const Control c : {Control::Next, Control::Attack, Control::Action}) {
+    for (const Control c : {Control::Next, Control::Attack, Control::Action, Control::Hint}) {
         if (!fired(c) || (confirmed && c == Control::Next))
             continue;
         const std::string pressed = screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_);
         RecordClick(pressed);
-        // With no strike button on screen, a strike is a touch at the middle of the view, as a
-        // captured click is: a gamepad player taps what the camera looks at (level 2's egg).
+        // With no strike button on screen, a strike is the aimed touch, as a captured click is: a
+        // player without a pointer taps what the camera looks at (level 2's egg).
         if (pressed.empty() && c == Control::Attack && birdHasControl_)
-            WorldPointer::Touch(engine_, windowSize_ * 0.5f, windowSize_);
+            RecordTouch(WorldPointer::TouchAimed(engine_, windowSize_, touchTargets_));
     }
     ApplyHold(Control::Skip, keys);
+    ApplyHold(Control::SkipLevel, keys);
 }
 
 void InputMapper::ApplyHold(Control c, bool keys)
 {
+    int& held = holdFrames_[static_cast<std::size_t>(c)];
     if (!control(c).held(keys)) {
-        holdFrames_ = 0;
+        held = 0;
         return;
     }
     // Game frames are 1/60 s: the control fires once, on the frame its hold reaches its time.
     const int frames = static_cast<int>(std::ceil(KeyMap::HoldSeconds(c) / kFrameSeconds - 1e-9));
-    if (++holdFrames_ == std::max(frames, 1))
+    if (++held == std::max(frames, 1))
         RecordClick(screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_));
 }
 
@@ -527,6 +529,25 @@ void InputMapper::RecordClick(const std::string& path)
     action_.name = path;
     if (recorder_)
         recorder_->Write(action_, engine_.time.frameCount + 1);
+}
+
+void InputMapper::RecordTouch(const WorldPointer::Hit& touched)
+{
+    if (!recorder_ || !touched.object)
+        return;
+    // A script's click finds its object by path: one that names another object first (a twin of
+    // the same name) would replay on that one.
+    const std::string path = touched.object->path();
+    if (engine_.FindByPath(path) != touched.object) {
+        engine_.debug.LogWarning("Recording: the touch on " + path + " is not recorded: that path names another object");
+        return;
+    }
+    action_.kind = ScriptAction::Kind::Click;
+    action_.name = path;
+    action_.hasPoint = true;
+    action_.point = {touched.point.x, touched.point.y, touched.point.z};
+    recorder_->Write(action_, engine_.time.frameCount + 1);
+    action_.hasPoint = false;
 }
 
 void InputMapper::Apply(const ScriptAction& action)

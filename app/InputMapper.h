@@ -54,6 +54,7 @@
 #include "app/KeyMap.h"
 #include "app/ScreenControls.h"
 #include "app/ScriptActions.h"
+#include "app/WorldPointer.h"
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 #include "engine/ui/WidgetPointer.h"
@@ -66,7 +67,8 @@ class GameObject;
 
 namespace Kest {
 class GameManager;
-}
+class ITouchTarget;
+}  // namespace Kest
 
 class InputMapper {
 public:
@@ -154,6 +156,8 @@ private:
     void ApplyScreenControls(bool keys);
     void ApplyHold(Control c, bool keys);
     void RecordClick(const std::string& path);
+    // A touch in the world, as the click on its object at the point it met.
+    void RecordTouch(const WorldPointer::Hit& touched);
     void Apply(const ScriptAction& action);
     void ApplyAxis(const char* name, float value, float& applied);
     float StickValue(std::int16_t raw) const;
@@ -175,12 +179,13 @@ private:
     engine::Vector2 rightStick_{0.0f};
     engine::Vector2 mouseMotion_{0.0f};  // pixels while captured, since the last frame
     int stickDirection_ = -1;            // the direction the left stick is held in for the focus
-    int holdFrames_ = 0;                 // game frames the Skip control has been held
+    std::array<int, KeyMap::kControls> holdFrames_{};  // game frames each held control has been held
     Applied applied_;
 
     std::array<PointerEvent, 16> pointerEvents_{};
     int pointerCount_ = 0;
     engine::WidgetPointer pointer_;
+    std::vector<Kest::ITouchTarget*> touchTargets_;  // the aimed touch's search, kept to reuse
     int pendingFocus_ = -1;  // -1 none, 0 lost, 1 gained
     bool captured_ = false;
     bool recapture_ = false;         // captured when control was taken: capture again when it comes back

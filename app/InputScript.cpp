@@ -32,7 +32,7 @@ std::string ReadAction(const json& line, ScriptAction& action)
     if (found != 1)
         return "a line has exactly one action (axis, press, hold, key, look, click, focus, answer or quit)";
     for (const auto& [key, unused] : line.items()) {
-        const bool known = key == "at" || key == "value" || key == "down" ||
+        const bool known = key == "at" || key == "value" || key == "down" || key == "point" ||
                            std::find(std::begin(actionKeys), std::end(actionKeys), key) != std::end(actionKeys);
         if (!known)
             return "unknown key \"" + key + "\"";
@@ -67,10 +67,19 @@ std::string ReadAction(const json& line, ScriptAction& action)
         return name("press", Kind::Press);
     if (line.contains("key"))
         return name("key", Kind::Key);
+    if (line.contains("point") && !line.contains("click"))
+        return "\"point\" goes with \"click\" only";
     if (line.contains("click")) {
         std::string e = name("click", Kind::Click);
         if (e.empty() && action.name.front() != '/')
             return "\"click\" takes a scene path starting with '/'";
+        if (e.empty() && line.contains("point")) {
+            const json& point = line["point"];
+            if (!point.is_array() || point.size() != 3 || !Number(point[0], action.point[0]) ||
+                !Number(point[1], action.point[1]) || !Number(point[2], action.point[2]))
+                return "\"point\" takes [x, y, z] numbers";
+            action.hasPoint = true;
+        }
         return e;
     }
     if (line.contains("answer"))

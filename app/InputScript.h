@@ -7,11 +7,15 @@
 //   {"at": 1.0, "key": "E"}                        a key down for one frame
 //   {"at": 1.0, "look": [x, y]}                    the look axes "Mouse X" and "Mouse Y", held
 //   {"at": 1.0, "click": "/HUD/Panel/Next"}        press the button at that scene path
+//   {"at": 1.0, "click": "/Level2/Egg", "point": [x, y, z]}
+//                                                  touch a world object at that world point of it
+//                                                  (metres) rather than at its position
 //   {"at": 1.0, "focus": false}                    the application loses or gains focus
 //   {"at": 1.0, "answer": "Later"}                 press that button of the dialog on screen
 //   {"at": 1.0, "quit": true}                      end the run
 // Blank lines and lines starting with '#' are skipped. Lines must be in time order.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,8 @@ struct ScriptAction {
     float x = 0.0f;    // axis value, or look x
     float y = 0.0f;    // look y
     bool flag = false; // hold down, focus
+    bool hasPoint = false;             // a click on a world object aims at `point`
+    std::array<float, 3> point{};      // world metres
     int line = 0;
 };
 

@@ -9,12 +9,27 @@ constexpr SDL_Scancode kNone = SDL_SCANCODE_UNKNOWN;
 using Action = GameOptions::Action;
 
 // Actions whose keys are live at the same time: the bird's in play, the story's (dialogue, cutscene)
-// while the bird has no control. A key may serve one action of each group (Space jumps and moves a
-// conversation on), never two of one.
+// while the bird has no control, and the HUD's buttons (the hint, the level's skip) in both. A key
+// may serve one action of the bird's and one of the story's (Space jumps and moves a conversation
+// on), never two of one group, and the HUD's share theirs with no other.
+enum class Group { Bird, Story, Hud };
+
+Group GroupOf(Action action)
+{
+    switch (action) {
+    case Action::Next:
+    case Action::Skip: return Group::Story;
+    case Action::Hint:
+    case Action::SkipLevel: return Group::Hud;
+    default: return Group::Bird;
+    }
+}
+
 bool SameGroup(Action a, Action b)
 {
-    const auto story = [](Action x) { return x == Action::Next || x == Action::Skip; };
-    return story(a) == story(b);
+    const Group ga = GroupOf(a);
+    const Group gb = GroupOf(b);
+    return ga == gb || ga == Group::Hud || gb == Group::Hud;
 }
 
 bool Reserved(int code, bool pad)
@@ -50,6 +65,8 @@ KeyMap MakeDefault()
         {Control::Skip, {SDL_SCANCODE_TAB, kNone, kNone}, {SDL_CONTROLLER_BUTTON_BACK, -1}},
         {Control::Attack, {SDL_SCANCODE_F, kNone, kNone}, {SDL_CONTROLLER_BUTTON_X, -1}},
         {Control::Action, {SDL_SCANCODE_Q, kNone, kNone}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, -1}},
+        {Control::Hint, {SDL_SCANCODE_H, kNone, kNone}, {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, -1}},
+        {Control::SkipLevel, {SDL_SCANCODE_K, kNone, kNone}, {SDL_CONTROLLER_BUTTON_LEFTSTICK, -1}},
         {Control::NavUp, {SDL_SCANCODE_UP, kNone, kNone}, {SDL_CONTROLLER_BUTTON_DPAD_UP, -1}},
         {Control::NavDown, {SDL_SCANCODE_DOWN, kNone, kNone}, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, -1}},
         {Control::NavLeft, {SDL_SCANCODE_LEFT, kNone, kNone}, {SDL_CONTROLLER_BUTTON_DPAD_LEFT, -1}},
@@ -245,6 +262,8 @@ Control KeyMap::ControlOf(GameOptions::Action action)
     case Action::Act: return Control::Action;
     case Action::Next: return Control::Next;
     case Action::Skip: return Control::Skip;
+    case Action::Hint: return Control::Hint;
+    case Action::SkipLevel: return Control::SkipLevel;
     default: return Control::Count;
     }
 }
@@ -269,6 +288,8 @@ const char* KeyMap::ShortcutName(Control control)
     case Control::Skip: return "Skip";
     case Control::Attack: return "Attack";
     case Control::Action: return "Action";
+    case Control::Hint: return "Hint";
+    case Control::SkipLevel: return "SkipLevel";
     case Control::Pause: return "Pause";
     default: return nullptr;
     }
@@ -276,5 +297,5 @@ const char* KeyMap::ShortcutName(Control control)
 
 double KeyMap::HoldSeconds(Control control)
 {
-    return control == Control::Skip ? 0.5 : 0.0;
+    return control == Control::Skip || control == Control::SkipLevel ? 0.5 : 0.0;
 }

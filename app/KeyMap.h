@@ -14,6 +14,9 @@
 //   Attack       F (left click while  X                the strike button (a ButtonShortcut)
 //                the mouse is captured)
 //   Action       Q                    right bumper     the action button (a ButtonShortcut)
+//   Hint         H                    left bumper      the hint's button: shows the level's hint,
+//                                                      or closes it (ButtonShortcut "Hint")
+//   SkipLevel    K, held 0.5 s        LS press, held   the level's skip (a ButtonShortcut)
 //   NavUp ...    arrows               D-pad, left stick  moves the focus of the screen in front
 //   Confirm      Enter                A                presses the focused button
 //   Cancel       Esc                  B                the screen's back button
@@ -34,7 +37,7 @@
 
 enum class Control {
     Forward, Back, Left, Right, Jump, Run, Fly,
-    Next, Skip, Attack, Action,
+    Next, Skip, Attack, Action, Hint, SkipLevel,
     NavUp, NavDown, NavLeft, NavRight, Confirm, Cancel,
     FreeMouse, Pause,
     Count
@@ -55,7 +58,9 @@ public:
     static const KeyMap& Default();
     // The standard table with the player's bindings in place. Where a binding takes a key (or
     // button) that another action of its group also has besides its first, that other action
-    // loses it, so that no key does two things in play.
+    // loses it, so that no key does two things at once. The groups are the bird's actions (live
+    // in play) and the story's (Next, Skip: live while the bird has no control); the HUD's
+    // buttons (Hint, SkipLevel) are live in both, so they share a key with neither.
     static KeyMap WithOptions(const GameOptions::Values& options);
     // Binds `code` (a scancode, or with `pad` a game controller button) to `action` in `options`.
     // An action of the same group whose first key (button) it was takes the one `action` had, so
@@ -78,10 +83,11 @@ public:
 
     static Control ControlOf(GameOptions::Action action);
     static std::optional<Control> ControlNamed(const std::string& name);
-    // The name a ButtonShortcut gives the control ("Next", "Skip", "Attack", "Action", "Pause");
+    // The name a ButtonShortcut gives the control ("Next", "Skip", "Attack", "Action", "Hint",
+    // "SkipLevel", "Pause");
     // null for the controls that press no on-screen button.
     static const char* ShortcutName(Control control);
-    // Real seconds the control is held before it fires (Skip: 0.5 s, so it is not pressed by
-    // accident); 0 for the others.
+    // Real seconds the control is held before it fires (Skip and SkipLevel: 0.5 s, so that they
+    // are not pressed by accident); 0 for the others.
     static double HoldSeconds(Control control);
 };

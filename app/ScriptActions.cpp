@@ -95,8 +95,10 @@ void ScriptActions::ClickWorld(const ScriptAction& action, engine::GameObject& o
         Warn(action, "is hidden");
         return;
     }
+    const engine::Vector3 aim = action.hasPoint ? engine::Vector3(action.point[0], action.point[1], action.point[2])
+                                                : object.transform().position();
     engine::Vector2 pixel;
-    if (!WorldPointer::PixelOf(engine_, object.transform().position(), screen_, pixel)) {
+    if (!WorldPointer::PixelOf(engine_, aim, screen_, pixel)) {
         Warn(action, WorldPointer::RenderingCamera(engine_) ? "is off screen (behind the camera)"
                                                             : "cannot be aimed at: there is no camera");
         return;
@@ -118,7 +120,9 @@ void ScriptActions::ClickWorld(const ScriptAction& action, engine::GameObject& o
     }
     engine::GameObject* hit = WorldPointer::ObjectAt(engine_, pixel, screen_);
     if (hit != &object) {
-        Warn(action, hit ? "is covered by " + hit->path() : "is not met by the camera's ray through its centre");
+        Warn(action, hit ? "is covered by " + hit->path()
+                         : action.hasPoint ? "is not met by the camera's ray through its point"
+                                           : "is not met by the camera's ray through its centre");
         return;
     }
     engine_.TouchCollider(object);

@@ -9,7 +9,8 @@
 //   click                          a pointer's press and release at the centre of the widget at the
 //                                  path, through the widget hit test, as a mouse click; for an
 //                                  object with a collider and no button, at the pixel of its
-//                                  position, through the widgets and then the camera's ray
+//                                  position (or of the line's "point"), through the widgets and
+//                                  then the camera's ray
 // A click on a path that is missing, hidden, off screen, not pressable now or covered by something
 // else presses nothing and writes one warning naming the path (and what covers it).
 

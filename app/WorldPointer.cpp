@@ -1,7 +1,9 @@
 #include "app/WorldPointer.h"
 
 #include <cmath>
+#include <limits>
 
+#include "core/ITouchTarget.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
@@ -10,10 +12,16 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/WidgetHitTest.h"
 
 namespace {
 
 constexpr float kDegToRad = 3.14159265f / 180.0f;
+
+bool OnWindow(engine::Vector2 pixel, engine::Vector2 screen)
+{
+    return pixel.x >= 0.0f && pixel.y >= 0.0f && pixel.x < screen.x && pixel.y < screen.y;
+}
 
 }  // namespace
 
@@ -24,12 +32,12 @@ const engine::Camera* WorldPointer::RenderingCamera(const engine::Engine& engine
     return camera ? camera : engine.FindObjectOfType<engine::Camera>();
 }
 
-engine::GameObject* WorldPointer::ObjectAt(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen)
+WorldPointer::Hit WorldPointer::Cast(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen)
 {
     const engine::PhysicsWorld* physics = engine.GetSystem<engine::PhysicsWorld>();
     const engine::Camera* camera = RenderingCamera(engine);
     if (!physics || !camera || screen.x <= 0.0f || screen.y <= 0.0f)
-        return nullptr;
+        return {};
     // The ray through the pixel, in the camera's own axes (x right, y up, z forward), then the world's.
     const float tanHalf = std::tan(camera->fieldOfView * 0.5f * kDegToRad);
     const float aspect = screen.x / screen.y;
@@ -41,8 +49,8 @@ engine::GameObject* WorldPointer::ObjectAt(const engine::Engine& engine, engine:
     if (!physics->Raycast(t.position(), direction, camera->farClipPlane, engine::PhysicsWorld::kAllLayers,
                           engine::QueryTriggerInteraction::Ignore, hit) ||
         !hit.collider)
-        return nullptr;
-    return &hit.collider->gameObject();
+        return {};
+    return Hit{&hit.collider->gameObject(), hit.point};
 }
 
 bool WorldPointer::PixelOf(const engine::Engine& engine, engine::Vector3 world, engine::Vector2 screen,
@@ -63,8 +71,58 @@ bool WorldPointer::PixelOf(const engine::Engine& engine, engine::Vector3 world, 
     return true;
 }
 
-bool WorldPointer::Touch(engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen)
+WorldPointer::Hit WorldPointer::Touch(engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen)
 {
-    engine::GameObject* object = ObjectAt(engine, point, screen);
-    return object && engine.TouchCollider(*object);
+    const Hit hit = Cast(engine, point, screen);
+    return hit.object && engine.TouchCollider(*hit.object) ? hit : Hit{};
+}
+
+WorldPointer::Hit WorldPointer::TouchAimed(engine::Engine& engine, engine::Vector2 screen,
+                                           std::vector<Kest::ITouchTarget*>& targets)
+{
+    const engine::Vector2 middle = screen * 0.5f;
+    Hit best = ClickThrough(engine, middle, screen);
+    if (!best.object || !TakesTouches(*best.object)) {
+        best = Hit{};
+        float nearest = kAimRadius * screen.y;
+        targets.clear();
+        engine.FindObjectsOfType(targets);
+        for (const Kest::ITouchTarget* target : targets) {
+            const auto* component = dynamic_cast<const engine::Component*>(target);
+            if (!component || !component->isActiveAndEnabled() || !target->TakesTouches())
+                continue;
+            engine::GameObject& object = component->gameObject();
+            engine::Vector2 pixel;
+            if (!PixelOf(engine, object.transform().position(), screen, pixel) || !OnWindow(pixel, screen))
+                continue;
+            const float off = std::hypot(pixel.x - middle.x, pixel.y - middle.y);
+            if (off > nearest)
+                continue;
+            if (const Hit hit = ClickThrough(engine, pixel, screen); hit.object == &object) {
+                best = hit;
+                nearest = off;
+            }
+        }
+        targets.clear();
+    }
+    return best.object && engine.TouchCollider(*best.object) ? best : Hit{};
+}
+
+// --- helpers ---
+
+WorldPointer::Hit WorldPointer::ClickThrough(const engine::Engine& engine, engine::Vector2 pixel, engine::Vector2 screen)
+{
+    if (engine::WidgetHitTest::At(engine, pixel, screen).widget)
+        return {};
+    return Cast(engine, pixel, screen);
+}
+
+bool WorldPointer::TakesTouches(const engine::GameObject& object)
+{
+    for (const auto& component : object.components()) {
+        const auto* target = dynamic_cast<const Kest::ITouchTarget*>(component.get());
+        if (target && component->isActiveAndEnabled() && target->TakesTouches())
+            return true;
+    }
+    return false;
 }

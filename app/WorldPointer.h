@@ -3,9 +3,23 @@
 // the CameraBrain, else the first camera) through a window pixel, and the object whose solid
 // collider it meets first (trigger volumes let it through, as they let the bird through). The same
 // for the mouse and for an input script's click on a world object, which aims at the pixel of the
-// object's position. A hit object gets OnMouseDown in the next Update (Engine::TouchCollider).
+// object's position (or of a point on it). A hit object gets OnMouseDown in the next Update
+// (Engine::TouchCollider).
+//
+// The aimed touch is what the keyboard, the gamepad and a captured mouse have instead of a pointer:
+// it touches what the middle of the view shows when that answers touches (Kest::ITouchTarget);
+// else, of the objects that answer touches and show within kAimRadius of the middle, the one
+// nearest it. Either way it is a click at that pixel: through the widgets (one that catches clicks
+// there stops it) and then the camera's ray, which must meet that object first. So the aimed touch
+// touches nothing a click could not, and a script's click with the point it hit replays it.
+
+#include <vector>
 
 #include "engine/math/MathTypes.h"
+
+namespace Kest {
+class ITouchTarget;
+}
 
 namespace engine {
 class Camera;
@@ -15,14 +29,33 @@ class GameObject;
 
 class WorldPointer {
 public:
+    // Of the window's height: how far from the middle of the view the aimed touch looks.
+    static constexpr float kAimRadius = 0.25f;
+
+    struct Hit {
+        engine::GameObject* object = nullptr;  // null: nothing was met
+        engine::Vector3 point{0.0f};           // where the ray met its collider, world metres
+    };
+
     static const engine::Camera* RenderingCamera(const engine::Engine& engine);
-    // The object hit through `point` of a `screen`-sized window; null when the ray meets nothing,
-    // or there is no camera or no physics.
-    static engine::GameObject* ObjectAt(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen);
+    // What the ray through `point` of a `screen`-sized window meets first; nothing when it meets
+    // nothing, or there is no camera or no physics.
+    static Hit Cast(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen);
+    static engine::GameObject* ObjectAt(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen)
+    {
+        return Cast(engine, point, screen).object;
+    }
     // The window pixel that shows world point `world`; false when it lies behind the camera (or
     // there is no camera). The pixel may be off the window.
     static bool PixelOf(const engine::Engine& engine, engine::Vector3 world, engine::Vector2 screen,
                         engine::Vector2& pixel);
-    // Touches what the ray through `point` hits; false when it hits nothing.
-    static bool Touch(engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen);
+    // Touches what the ray through `point` meets, and says what that was.
+    static Hit Touch(engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen);
+    // The aimed touch (above): what it touched, or nothing. `targets` is the caller's list to reuse.
+    static Hit TouchAimed(engine::Engine& engine, engine::Vector2 screen, std::vector<Kest::ITouchTarget*>& targets);
+
+private:
+    // What a click at `pixel` would meet in the world: nothing when a widget catches it.
+    static Hit ClickThrough(const engine::Engine& engine, engine::Vector2 pixel, engine::Vector2 screen);
+    static bool TakesTouches(const engine::GameObject& object);
 };

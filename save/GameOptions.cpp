@@ -10,7 +10,7 @@
 namespace {
 
 constexpr const char* kActionNames[GameOptions::kActions] = {
-    "Forward", "Back", "Left", "Right", "Jump", "Run", "Fly", "Attack", "Action", "Next", "Skip",
+    "Forward", "Back", "Left", "Right", "Jump", "Run", "Fly", "Attack", "Action", "Next", "Skip", "Hint", "SkipLevel",
 };
 
 // The highest SDL scancode (SDL_NUM_SCANCODES) and game controller button (SDL_CONTROLLER_BUTTON_MAX)

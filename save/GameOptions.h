@@ -26,7 +26,7 @@ class Engine;
 class GameOptions : public engine::EngineSystem {
 public:
     // What a player may bind a key and a gamepad button to, in the options screen's order.
-    enum class Action { Forward, Back, Left, Right, Jump, Run, Fly, Attack, Act, Next, Skip, Count };
+    enum class Action { Forward, Back, Left, Right, Jump, Run, Fly, Attack, Act, Next, Skip, Hint, SkipLevel, Count };
     static constexpr int kActions = static_cast<int>(Action::Count);
 
     static constexpr int kMinQuality = 0;
@@ -50,6 +50,7 @@ public:
     };
 
     // The action's name in the preference keys and on screen ("Forward", "Jump", "Action", ...).
+    // Hint shows (or closes) the level's hint; SkipLevel skips the level.
     static const char* ActionName(Action action);
     static std::optional<Action> ActionNamed(std::string_view name);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/InputMapper.h"
+#include "core/ITouchTarget.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/registry/TypeBuilder.h"
 #include "save/GameOptions.h"
@@ -21,12 +22,14 @@ namespace {
 
 using namespace sdl_events;
 
-// Counts the mouse presses and focus changes its object receives.
-class Clickable : public engine::Component {
+// Counts the mouse presses and focus changes its object receives; it answers touches, so the
+// aimed touch (a captured click) finds it too.
+class Clickable : public engine::Component, public Kest::ITouchTarget {
 public:
     int presses = 0;
     std::vector<bool> focus;
 
+    bool TakesTouches() const override { return true; }
     void OnMouseDown() override { ++presses; }
     void OnApplicationFocus(bool focused) override { focus.push_back(focused); }
     static void describe(engine::TypeBuilder<Clickable>&) {}

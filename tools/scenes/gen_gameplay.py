@@ -23,7 +23,7 @@ import effects  # noqa: E402
 import story  # noqa: E402
 import sounds  # noqa: E402
 import bests  # noqa: E402
-from ui import beside_left, box, button, call, fill, focus_scope, image, key_hint, label, obj, rect, ref, shortcut, text  # noqa: E402
+from ui import beside_left, beside_right, below, box, button, call, fill, focus_scope, hint_of, image, key_hint, label, obj, rect, ref, shortcut, text  # noqa: E402
 import ads_placements  # noqa: E402
 import pause  # noqa: E402
 
@@ -277,10 +277,16 @@ def hud():
                         {"type": "TweenAnimation", "fields": {"id": "Close", "duration": 0.3, "endValueFloat": 0, "autoPlay": False}}], [
         obj("Text", [box(-30, 0, 660, 80), {"type": "RichText", "fields": {"text": "", "fontSize": 26}}]),
         button("Close", box(-30, 0, 44, 44, 1.0, 0.5), "x", [call(HUD + "/Hint", "DORestartById", "Close"),
-               call(HUD + "/Info", "SetActive", True)], color=(0.35, 0.2, 0.2), size=24)])
+               call(HUD + "/Info", "SetActive", True)], color=(0.35, 0.2, 0.2), size=24,
+               extra=[shortcut("Hint")], children=[key_hint("H", below(80, 24), control="Hint")])])
+    # The hint's control opens the hint from this button and closes it from the banner's "x".
     info = button("Info", box(60, 60, 64, 64, 0.0, 0.0), "?", [call(HUD + "/Hint", "DORestartById", "Open"),
-                  call(HUD + "/Info", "SetActive", False)], size=34, color=(0.25, 0.35, 0.55))
-    skip = button("Skip", box(-90, 110, 140, 56, 1.0, 0.0), "Skip", [call(UI, "SkipLevel")], color=(0.40, 0.40, 0.40), size=24)
+                  call(HUD + "/Info", "SetActive", False)], size=34, color=(0.25, 0.35, 0.55),
+                  extra=[shortcut("Hint")], children=[key_hint("H", beside_right(90), control="Hint")])
+    # Held, as the cutscene's skip: a level is not skipped by a slip of the hand.
+    skip = button("Skip", box(-90, 110, 140, 56, 1.0, 0.0), "Skip", [call(UI, "SkipLevel")], color=(0.40, 0.40, 0.40), size=24,
+                  extra=[shortcut("SkipLevel")],
+                  children=[key_hint("hold K", below(140, 24), control="SkipLevel", fmt="hold {}")])
     complete = panel("MissionComplete", "Mission complete", (0.12, 0.30, 0.18), [
         obj("Reward", [box(0, -78, 560, 40), {"type": "RichText", "fields": {"text": "Reward: <b>100</b>", "fontSize": 28}}]),
         button("Next", box(150, 30, 240, 72), "Next", [call(UI, "Next")], size=32),
@@ -300,8 +306,11 @@ def hud():
     sticks = obj("Sticks", [box(130, 140, 220, 50, 0.0, 0.0), image((0, 0, 0), 0.4)], [
         label("Caption", "Sticks", box(-50, 0, 100, 40), 24),
         obj("Text", [box(60, 0, 80, 40), {"type": "RichText", "fields": {"text": "0", "fontSize": 28}}])], active=False)
+    # Without a pointer the strike control taps the egg (the window's aimed touch): the line over
+    # the gauge names its key.
     gauge = obj("EggGauge", [box(0, -140, 520, 60, 0.5, 1.0), image((0, 0, 0), 0.4)], [
         label("Caption", "Crack the egg", box(0, -40, 400, 30), 24),
+        key_hint("tap the egg, or press F", box(0, -72, 400, 24), control="Attack", fmt="tap the egg, or press {}"),
         obj("Bar", [box(0, 0, 480, 30), image((0.9, 0.85, 0.6)), {"type": "Slider", "fields": {"maxValue": 100}}])], active=False)
     rings = obj("Rings", [box(130, 140, 220, 50, 0.0, 0.0), image((0, 0, 0), 0.4),
                           {"type": "Checkpoint"}], [

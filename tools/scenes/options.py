@@ -9,16 +9,19 @@ from ui import box, button, call, fill, focus_scope, hint_of, image, label, obj,
 # The actions a player may bind, in GameOptions::Action's order, with the name shown for each.
 ACTIONS = [("Forward", "Forward"), ("Back", "Back"), ("Left", "Left"), ("Right", "Right"),
            ("Jump", "Jump"), ("Run", "Run / boost"), ("Fly", "Fly"), ("Attack", "Strike"),
-           ("Action", "Action"), ("Next", "Dialogue next"), ("Skip", "Skip cutscene")]
+           ("Action", "Action"), ("Next", "Dialogue next"), ("Skip", "Skip cutscene"), ("Hint", "Hint"),
+           ("SkipLevel", "Skip level")]
 
 ROW_COLOUR = (0.16, 0.19, 0.22)
 STEP_COLOUR = (0.25, 0.35, 0.55)
 WINDOW_W, WINDOW_H = 1040, 660
-# Rows of the pages, in reference pixels from the window's centre; every part keeps 12 px or more
-# from the next (the options' part of HudModesTest checks it at three window sizes).
+# Rows of the pages, in reference pixels from the window's centre; every part keeps 10 px or more
+# from the next, 8 window pixels at the smallest window (the options' part of HudModesTest checks
+# it at three window sizes).
 GENERAL_TOP, GENERAL_STEP = -170, 64
-CONTROLS_TOP, CONTROLS_STEP = -176, 52
-BINDINGS_TOP, BINDING_STEP = 12, 42
+CONTROLS_TOP, CONTROLS_STEP, CONTROLS_H = -178, 46, 36
+BINDINGS_TOP, BINDING_STEP = -9, 40
+BINDING_ROWS = 7  # a column's rows; the second column ends with "Standard keys"
 
 
 def row_label(name, caption, y, h=48):
@@ -51,8 +54,8 @@ def switch(root, page, name, caption, y, op, h=48):
 
 def binding_row(root, index, action, caption):
     """One action's row: its name, its key and its gamepad button (each a button that waits for a
-    new one), two columns of six rows."""
-    column, row = divmod(index, 6)
+    new one), two columns of BINDING_ROWS rows."""
+    column, row = divmod(index, BINDING_ROWS)
     x = -250 + 500 * column
     y = BINDINGS_TOP + BINDING_STEP * row
     keys = button("Key", box(x + 40, y, 170, 30), "", [call(root, "Rebind", action)], color=ROW_COLOUR, size=20)
@@ -88,10 +91,11 @@ def screen(root, on_close, sorting=20):
         node["components"][0] = box(0, GENERAL_TOP + GENERAL_STEP * i, 960, 48)
     for i, (name, caption, op) in enumerate([("Mouse", "Mouse look speed", "MouseSensitivity"),
                                              ("Stick", "Stick look speed", "StickSensitivity")]):
-        node, path = stepper(root, "Controls", name, caption, CONTROLS_TOP + CONTROLS_STEP * i, op, h=40)
+        node, path = stepper(root, "Controls", name, caption, CONTROLS_TOP + CONTROLS_STEP * i, op, h=CONTROLS_H)
         controls.append(node)
         paths[name] = path
-    node, path = switch(root, "Controls", "Invert", "Invert look", CONTROLS_TOP + 2 * CONTROLS_STEP, "InvertLook", h=40)
+    node, path = switch(root, "Controls", "Invert", "Invert look", CONTROLS_TOP + 2 * CONTROLS_STEP, "InvertLook",
+                        h=CONTROLS_H)
     controls.append(node)
     paths["Invert"] = path
     heading = []
@@ -99,10 +103,12 @@ def screen(root, on_close, sorting=20):
         for part, dx, w, caption in (("Action", -145, 190, "Action"), ("Key", 40, 170, "Key"), ("Pad", 185, 110, "Gamepad")):
             heading.append(obj("%s%d" % (part, column), [box(x + dx, 0, w, 24), {"type": "Text", "fields": {
                 "text": caption, "fontSize": 18, "alignment": "MiddleLeft" if part == "Action" else "MiddleCenter"}}]))
-    controls.append(obj("Heading", [box(0, BINDINGS_TOP - 40, 960, 24), {"type": "CanvasGroup", "fields": {"alpha": 0.7}}], heading))
+    controls.append(obj("Heading", [box(0, BINDINGS_TOP - 37, 960, 24), {"type": "CanvasGroup", "fields": {"alpha": 0.7}}], heading))
     controls += [binding_row(root, i, action, caption) for i, (action, caption) in enumerate(ACTIONS)]
-    controls.append(button("Reset", box(250, BINDINGS_TOP + BINDING_STEP * 5, 300, 30), "Standard keys", [call(root, "ResetBindings")],
-                           color=(0.35, 0.25, 0.22), size=20))
+    if len(ACTIONS) >= 2 * BINDING_ROWS:
+        raise SystemExit("options.py: the bindings leave no room for \"Standard keys\"")
+    controls.append(button("Reset", box(250, BINDINGS_TOP + BINDING_STEP * (BINDING_ROWS - 1), 300, 30), "Standard keys",
+                           [call(root, "ResetBindings")], color=(0.35, 0.25, 0.22), size=20))
 
     window = root + "/Panel/Window"
     tabs = []

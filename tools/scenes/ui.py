@@ -45,8 +45,8 @@ def button(name, r, caption, onclick, color=(0.22,0.45,0.30), interactable=True,
     return obj(name, [r, image(color), b] + (extra or []), (children or []) + kids if caption is not None else children)
 
 def shortcut(control):
-    """The window's key map presses the button that carries this: "Next", "Skip", "Attack" or
-    "Action" (app/KeyMap)."""
+    """The window's key map presses the button that carries this: "Next", "Skip", "Attack",
+    "Action", "Hint", "SkipLevel" or "Pause" (app/KeyMap)."""
     return {"type": "ButtonShortcut", "fields": {"control": control}}
 
 def hint_of(control, fmt="{}", device=None):
@@ -70,6 +70,10 @@ def key_hint(text, r, size=18, control=None, fmt="{}"):
 def beside_left(w=150, h=28, gap=10):
     """A w x h box left of its parent's rectangle, centred on it vertically."""
     return rect((0, 0.5), (0, 0.5), (-gap - w, -h / 2), (-gap, h / 2))
+
+def beside_right(w=150, h=28, gap=10):
+    """A w x h box right of its parent's rectangle, centred on it vertically."""
+    return rect((1, 0.5), (1, 0.5), (gap, -h / 2), (gap + w, h / 2))
 
 def above(w=200, h=28, gap=6):
     """A w x h box above its parent's rectangle, centred on it horizontally."""
