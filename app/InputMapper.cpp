@@ -93,6 +93,7 @@ void InputMapper::BeforeFrame()
     const auto* options = engine_.GetSystem<GameOptions>();
     hints_.Update(engine_, keyMap_, optionsRevision_, desktop.lastDevice,
                   options ? options->capturing : std::nullopt);
+    ApplyAnyPress();
     for (Switch& s : controls_)
         s.keyWentDown = s.padWentDown = false;
     escapedCapture_ = false;
@@ -159,6 +160,8 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down)
     if (key.repeat)
         return;
     const SDL_Scancode code = key.keysym.scancode;
+    if (down)
+        NoteWentDown("Key " + KeyMap::KeyName(code));
     if (code == SDL_SCANCODE_UNKNOWN)
         return;
     if (down) {
@@ -183,6 +186,8 @@ void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, bool dow
         UseDevice(engine::DesktopInput::Device::Keyboard);
     const int index = button.button == SDL_BUTTON_LEFT ? 0 : button.button == SDL_BUTTON_RIGHT ? 1 : 2;
     engine_.desktop.SetMouseButtonHeld(index, down);
+    if (down)
+        NoteWentDown("Mouse");
     if (button.button != SDL_BUTTON_LEFT)
         return;
     if (down && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse)
@@ -258,6 +263,7 @@ void InputMapper::HandleController(const SDL_Event& event)
     default: {
         const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
         if (down) {
+            NoteWentDown("Gamepad " + KeyMap::PadName(event.cbutton.button));
             UseDevice(engine::DesktopInput::Device::Gamepad);
             if (Capture(event.cbutton.button, true))
                 break;
@@ -436,7 +442,7 @@ void InputMapper::ApplyPointer()
                 if (!struck.empty())
                     RecordClick(struck);
                 else
-                    RecordTouch(WorldPointer::TouchAimed(engine_, windowSize_, touchTargets_));
+                    RecordTouch(WorldPointer::TouchAimed(engine_, windowSize_, aimScratch_));
             }
             continue;
         }
@@ -502,7 +508,7 @@ void InputMapper::ApplyScreenControls(bool keys)
         // With no strike button on screen, a strike is the aimed touch, as a captured click is: a
         // player without a pointer taps what the camera looks at (level 2's egg).
         if (pressed.empty() && c == Control::Attack && birdHasControl_)
-            RecordTouch(WorldPointer::TouchAimed(engine_, windowSize_, touchTargets_));
+            RecordTouch(WorldPointer::TouchAimed(engine_, windowSize_, aimScratch_));
     }
     ApplyHold(Control::Skip, keys);
     ApplyHold(Control::SkipLevel, keys);
@@ -521,10 +527,32 @@ void InputMapper::ApplyHold(Control c, bool keys)
         RecordClick(screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_));
 }
 
+void InputMapper::NoteWentDown(const std::string& name)
+{
+    if (wentDown_.empty())
+        wentDown_ = name;
+}
+
+void InputMapper::ApplyAnyPress()
+{
+    // A key or button that went down and did nothing the touch controls see (Enter on the splash,
+    // the gamepad's X with nothing to strike) still counts as "any key": a touch-control key named
+    // after it ("Key Enter", "Gamepad X", "Mouse"; no control of the game has such a name), so that
+    // the splash opens the menu for it, and a replay sees it as the window did.
+    if (!wentDown_.empty() && !pressApplied_) {
+        action_.kind = ScriptAction::Kind::Key;
+        action_.name = wentDown_;
+        Apply(action_);
+    }
+    wentDown_.clear();
+    pressApplied_ = false;
+}
+
 void InputMapper::RecordClick(const std::string& path)
 {
     if (path.empty())
         return;
+    pressApplied_ = true;
     action_.kind = ScriptAction::Kind::Click;
     action_.name = path;
     if (recorder_)
@@ -542,7 +570,8 @@ void InputMapper::RecordTouch(const WorldPointer::Hit& touched)
         engine_.debug.LogWarning("Recording: the touch on " + path + " is not recorded: that path names another object");
         return;
     }
-    action_.kind = ScriptAction::Kind::Click;
+    pressApplied_ = true;
+    action_.kind = ScriptAction::Kind::Touch;
     action_.name = path;
     action_.hasPoint = true;
     action_.point = {touched.point.x, touched.point.y, touched.point.z};
@@ -552,6 +581,10 @@ void InputMapper::RecordTouch(const WorldPointer::Hit& touched)
 
 void InputMapper::Apply(const ScriptAction& action)
 {
+    using Kind = ScriptAction::Kind;
+    if (action.kind == Kind::Press || action.kind == Kind::Key || action.kind == Kind::Answer ||
+        action.kind == Kind::Click || action.kind == Kind::Touch || (action.kind == Kind::Hold && action.flag))
+        pressApplied_ = true;
     actions_.SetScreen(windowSize_);
     actions_.Apply(action);
     if (recorder_)

@@ -67,8 +67,7 @@ class GameObject;
 
 namespace Kest {
 class GameManager;
-class ITouchTarget;
-}  // namespace Kest
+}
 
 class InputMapper {
 public:
@@ -155,8 +154,11 @@ private:
     void ApplyPointer();
     void ApplyScreenControls(bool keys);
     void ApplyHold(Control c, bool keys);
+    // The first key or button that went down since the last frame, and the frame's end for it.
+    void NoteWentDown(const std::string& name);
+    void ApplyAnyPress();
     void RecordClick(const std::string& path);
-    // A touch in the world, as the click on its object at the point it met.
+    // A touch in the world, as the script's touch of its object at the point it met.
     void RecordTouch(const WorldPointer::Hit& touched);
     void Apply(const ScriptAction& action);
     void ApplyAxis(const char* name, float value, float& applied);
@@ -185,7 +187,7 @@ private:
     std::array<PointerEvent, 16> pointerEvents_{};
     int pointerCount_ = 0;
     engine::WidgetPointer pointer_;
-    std::vector<Kest::ITouchTarget*> touchTargets_;  // the aimed touch's search, kept to reuse
+    WorldPointer::Scratch aimScratch_;  // the aimed touch's search, kept to reuse
     int pendingFocus_ = -1;  // -1 none, 0 lost, 1 gained
     bool captured_ = false;
     bool recapture_ = false;         // captured when control was taken: capture again when it comes back
@@ -193,6 +195,8 @@ private:
     bool birdHasControl_ = true;     // the game manager's switch, as last read (true without one)
     bool confineRequested_ = false;  // the desktop's confine-and-hide request, as last seen
     bool quit_ = false;
+    std::string wentDown_;       // the name of the first key or button down since the last frame
+    bool pressApplied_ = false;  // this frame applied (or recorded) a press, key, click or answer
     bool invertLook_ = false;
     float mouseSensitivity_ = 1.0f;  // the options' factors on the look speed
     float stickSensitivity_ = 1.0f;

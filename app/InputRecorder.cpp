@@ -59,6 +59,10 @@ void InputRecorder::Write(const ScriptAction& action, long frame)
     case Kind::Click:
         std::fputs(", \"click\": ", file_);
         WriteString(action.name);
+        break;
+    case Kind::Touch:
+        std::fputs(", \"touch\": ", file_);
+        WriteString(action.name);
         if (action.hasPoint) {
             std::fputs(", \"point\": [", file_);
             for (std::size_t i = 0; i < action.point.size(); ++i) {

@@ -33,6 +33,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/WidgetHitTest.h"
 #include "tests/app/SdlEvents.h"
+#include "tests/support/CommandRun.h"
 
 namespace {
 
@@ -275,10 +276,13 @@ struct PlayThrough : ::testing::Test {
     void Next(int level, const std::function<void()>& confirm)
     {
         ASSERT_TRUE(Until([&] { return Offered("/HUD/MissionComplete/Next"); }, 30.0)) << LogTail();
+        const engine::Ref<engine::GameObject> played = engine.FindByPath("/HUD");
         confirm();
-        ASSERT_TRUE(Until([&] { return !Active("/HUD/MissionComplete"); }, 5.0)) << LogTail();
-        ASSERT_TRUE(Until([&] { return (level < 0 || Level() == level) && Active("/HUD") && !Active("/HUD/Loading"); }, 5.0))
-            << LogTail();
+        // The level's scene goes (with a conversation the skip left behind) and the next one's comes.
+        ASSERT_TRUE(Until([&] { return !played && Active("/HUD") && !Active("/HUD/Loading"); }, 5.0)) << LogTail();
+        if (level >= 0) {
+            ASSERT_EQ(Level(), level);
+        }
     }
 };
 
@@ -334,7 +338,7 @@ TEST_F(PlayThrough, AGamepadAloneGoesFromTheSplashToTheEndOfLevelFour)
     // The egg: walk up to it, look down past the bird onto it, and tap it with the strike control
     // through its stages before the gauge drains.
     const engine::Vector3 egg = Where("/Level2/Egg");
-    PadWalkTo(egg, 1.0f, 20.0);
+    ASSERT_TRUE(PadWalkTo(egg, 1.0f, 20.0)) << LogTail();
     ASSERT_TRUE(Active("/Level2/Egg")) << "the egg, once the bird reaches it";
     Give(Stick(SDL_CONTROLLER_AXIS_RIGHTY, 32767));
     Seconds(0.5);
@@ -383,6 +387,79 @@ TEST_F(PlayThrough, AGamepadAloneGoesFromTheSplashToTheEndOfLevelFour)
     PadHold(SDL_CONTROLLER_BUTTON_LEFTSTICK, 0.6);
     EXPECT_TRUE(Until([&] { return Active("/HUD/MissionComplete"); }, 1.0)) << LogTail();
 
+}
+
+// The milestones of a run in its log: levels starting, ending, the egg's stages, each by frame.
+std::vector<std::string> Milestones(const std::string& log)
+{
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("_Activity_") != std::string::npos || line.find(" Crak") != std::string::npos ||
+            line.find(" Next ") != std::string::npos)
+            found.push_back(line);
+    }
+    return found;
+}
+
+TEST_F(PlayThrough, TheKeyboardAloneGoesThroughLevelTwosEggAndItsRecordingReplaysHeadless)
+{
+    Start("Splash");
+    const std::string recording = (folder / "keys.jsonl").string();
+    std::string error;
+    ASSERT_TRUE(mapper->Record(recording, "Splash", 1, error)) << error;
+    Seconds(1.5);
+    KeyTap(SDL_SCANCODE_RETURN);  // any key opens the menu
+    ASSERT_TRUE(Until([&] { return Offered("/Canvas/MainMenu/Play"); }, 2.0)) << LogTail();
+    KeyTap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Until([&] { return Offered("/Canvas/LevelSelection/Levels/Level0"); }, 2.0));
+    KeyTap(SDL_SCANCODE_RETURN);
+    Briefing([&] { KeyTap(SDL_SCANCODE_SPACE); });
+    ASSERT_TRUE(Until([&] { return Active("/HUD/SkipCutscene"); }, 2.0));
+    KeyHold(SDL_SCANCODE_TAB, 0.6);
+    ASSERT_TRUE(Until([&] { return BirdHasControl(); }, 8.0)) << LogTail();
+
+    // The hint's key closes the hint and opens it again; the level's skip, held, ends the level.
+    ASSERT_TRUE(Offered("/HUD/Hint/Close"));
+    KeyTap(SDL_SCANCODE_H);
+    EXPECT_TRUE(Until([&] { return Offered("/HUD/Info") && !Offered("/HUD/Hint/Close"); }, 1.0));
+    KeyTap(SDL_SCANCODE_H);
+    EXPECT_TRUE(Until([&] { return Offered("/HUD/Hint/Close") && !Active("/HUD/Info"); }, 1.0));
+    KeyHold(SDL_SCANCODE_K, 0.6);
+    ASSERT_TRUE(Until([&] { return Active("/HUD/MissionComplete"); }, 1.0)) << LogTail();
+    Next(1, [&] { KeyTap(SDL_SCANCODE_RETURN); });
+
+    // Level 1 is skipped while its briefing talks: the skip shows over the dialogue.
+    ASSERT_TRUE(Until([&] { return Talking() && Offered("/HUD/Skip"); }, 6.0)) << LogTail();
+    KeyHold(SDL_SCANCODE_K, 0.6);
+    ASSERT_TRUE(Until([&] { return Active("/HUD/MissionComplete"); }, 1.0)) << LogTail();
+    Next(2, [&] { KeyTap(SDL_SCANCODE_RETURN); });
+
+    // The egg, with no way to swing the camera: walk up to it and tap it with the strike key.
+    Briefing([&] { KeyTap(SDL_SCANCODE_RETURN); });
+    ASSERT_TRUE(Until([&] { return BirdHasControl(); }, 8.0)) << LogTail();
+    const engine::Vector3 egg = Where("/Level2/Egg");
+    ASSERT_TRUE(KeyWalkTo(egg, 1.0f, 20.0)) << LogTail();
+    ASSERT_TRUE(Active("/Level2/Egg")) << "the egg, once the bird reaches it";
+    ASSERT_TRUE(Until([&] { return !Active("/Level2/Egg"); }, 20.0, [&] { KeyTap(SDL_SCANCODE_F); })) << LogTail();
+    // The hatching, the level's last cutscene, skipped: the complete panel comes without an ad.
+    ASSERT_TRUE(Until([&] { return Active("/HUD/SkipCutscene"); }, 3.0)) << LogTail();
+    KeyHold(SDL_SCANCODE_TAB, 0.6);
+    ASSERT_TRUE(Until([&] { return Active("/HUD/MissionComplete"); }, 3.0)) << LogTail();
+    Seconds(0.5);
+    mapper->StopRecording();
+
+    const std::vector<std::string> live = Milestones(LogTail(100000));
+    ASSERT_NE(std::find_if(live.begin(), live.end(), [](const std::string& l) { return l.find("Level2_Activity_Completed") != std::string::npos; }),
+              live.end());
+    std::ifstream in(recording);
+    const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(recorded.find("\"touch\": \"/Level2/Egg\", \"point\": ["), std::string::npos) << recorded;
+    const std::string command = std::string(QM_EXE) + " --headless --scene Splash --seed 1 --content " + QM_CONTENT +
+                                " --data-dir " + (folder / "replay").string() + " --script " + recording + " 2>&1";
+    const CommandResult replay = RunCommand(command);
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    EXPECT_EQ(Milestones(replay.output), live) << recorded;
 }
 
 }  // namespace
