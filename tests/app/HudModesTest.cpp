@@ -110,12 +110,17 @@ TEST_F(Hud, TouchTilesShowAfterTouchInputAndKeyHintsForTheKeyboardOrTheGamepadOt
     EXPECT_EQ(Label(jumpKey), "A");
     EXPECT_EQ(Label("/HUD/Controls/KeyHints/Pause/Key"), "Start");
     EXPECT_EQ(Label("/HUD/Dialogue/Continue/KeyHint"), "A") << "the dialogue's next, beside its button";
+    EXPECT_EQ(Label("/HUD/Skip/KeyHint"), "hold LS press");
+    EXPECT_EQ(Label("/HUD/Info/KeyHint"), "LB");
 
     // A binding changed in the options shows on the HUD at once, for the keyboard once it is used.
     engine.GetSystem<GameOptions>()->SetKey(GameOptions::Action::Jump, SDL_SCANCODE_J);
+    engine.GetSystem<GameOptions>()->SetKey(GameOptions::Action::SkipLevel, SDL_SCANCODE_L);
     mapper->Handle(Motion(4, 0));
     Frames(1);
     EXPECT_EQ(Label(jumpKey), "J");
+    EXPECT_EQ(Label("/HUD/Skip/KeyHint"), "hold L");
+    EXPECT_EQ(Label("/HUD/Hint/Close/KeyHint"), "H");
     EXPECT_EQ(Label("/HUD/Controls/KeyHints/Pause/Key"), "Esc");
 }
 

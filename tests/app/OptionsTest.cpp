@@ -207,6 +207,25 @@ TEST_F(Options, EscGivesUpWaitingForAKeyAndLeavesTheBindingAsItWas)
     EXPECT_EQ(run.Label(controls + "Fly/Key/Label"), "E");
 }
 
+// The HUD's two buttons are on the list of bindings, and rebind as the others do.
+TEST_F(Options, TheHintAndTheLevelsSkipAreOnTheListAndRebindLikeTheOthers)
+{
+    MenuRun run(folder / "data");
+    const std::string controls = std::string(kWindow) + "/Pages/Controls/";
+    run.Click("/Canvas/MainMenu/Options");
+    run.Click(std::string(kWindow) + "/ControlsTab");
+    EXPECT_EQ(run.Label(controls + "Hint/Caption"), "Hint");
+    EXPECT_EQ(run.Label(controls + "Hint/Key/Label"), "H");
+    EXPECT_EQ(run.Label(controls + "Hint/Pad/Label"), "LB");
+    EXPECT_EQ(run.Label(controls + "SkipLevel/Caption"), "Skip level");
+    EXPECT_EQ(run.Label(controls + "SkipLevel/Key/Label"), "K");
+    EXPECT_EQ(run.Label(controls + "SkipLevel/Pad/Label"), "LS press");
+    run.Click(controls + "SkipLevel/Key");
+    run.Tap(SDL_SCANCODE_L);
+    EXPECT_EQ(run.Label(controls + "SkipLevel/Key/Label"), "L");
+    EXPECT_EQ(run.options().values().keys[static_cast<std::size_t>(GameOptions::Action::SkipLevel)], SDL_SCANCODE_L);
+}
+
 struct BindCase {
     const char* what;
     GameOptions::Action action;
@@ -237,8 +256,13 @@ TEST_P(KeyBinding, TakesTheKeyTradesWithTheActionThatHadItOrRefusesIt)
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeyBinding,
     ::testing::Values(
-        BindCase{"a free key", GameOptions::Action::Jump, SDL_SCANCODE_K, false, true, Control::Jump, SDL_SCANCODE_K,
+        BindCase{"a free key", GameOptions::Action::Jump, SDL_SCANCODE_J, false, true, Control::Jump, SDL_SCANCODE_J,
                  Control::Forward, SDL_SCANCODE_W},
+        BindCase{"the hint's H for the dialogue's next: the HUD's keys trade with the story's", GameOptions::Action::Next,
+                 SDL_SCANCODE_H, false, true, Control::Next, SDL_SCANCODE_H, Control::Hint, SDL_SCANCODE_RETURN},
+        BindCase{"Jump's A for the level's skip: and with the bird's", GameOptions::Action::SkipLevel,
+                 SDL_CONTROLLER_BUTTON_A, true, true, Control::SkipLevel, SDL_CONTROLLER_BUTTON_A, Control::Jump,
+                 SDL_CONTROLLER_BUTTON_LEFTSTICK},
         BindCase{"Forward's W: the two trade", GameOptions::Action::Jump, SDL_SCANCODE_W, false, true, Control::Jump,
                  SDL_SCANCODE_W, Control::Forward, SDL_SCANCODE_SPACE},
         BindCase{"Space for the dialogue's next, in another group: Jump keeps it", GameOptions::Action::Next,

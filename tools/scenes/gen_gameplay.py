@@ -282,7 +282,7 @@ def hud():
     # The hint's control opens the hint from this button and closes it from the banner's "x".
     info = button("Info", box(60, 60, 64, 64, 0.0, 0.0), "?", [call(HUD + "/Hint", "DORestartById", "Open"),
                   call(HUD + "/Info", "SetActive", False)], size=34, color=(0.25, 0.35, 0.55),
-                  extra=[shortcut("Hint")], children=[key_hint("H", beside_right(90), control="Hint")])
+                  extra=[shortcut("Hint")], children=[key_hint("H", beside_right(44, gap=6), control="Hint")])
     # Held, as the cutscene's skip: a level is not skipped by a slip of the hand.
     skip = button("Skip", box(-90, 110, 140, 56, 1.0, 0.0), "Skip", [call(UI, "SkipLevel")], color=(0.40, 0.40, 0.40), size=24,
                   extra=[shortcut("SkipLevel")],
