@@ -130,25 +130,16 @@ void InputMapper::ApplyScript(const ScriptAction& action)
     Apply(action);
 }
 
-InputMapper::InputMapper(engine::Engine& engine) : engine_(engine), actions_(engine), screen_(engine)
+InputMapper::InputMapper(engine::Engine& engine)
+    : engine_(engine), actions_(engine), screen_(engine), pads_(engine.debug)
 {
     action_.name.reserve(64);
-    // In a window, gamepads: SDL then reports the ones plugged in now, and later ones, as added.
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-            padsStarted_ = true;
-        else
-            engine_.debug.LogWarning(std::string("Gamepads cannot be used: ") + SDL_GetError());
-    }
+    wentDown_.reserve(32);
 }
 
 InputMapper::~InputMapper()
 {
     StopRecording();
-    for (SDL_GameController* pad : pads_)
-        SDL_GameControllerClose(pad);
-    if (padsStarted_)
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 // --- events ---
@@ -227,26 +218,11 @@ void InputMapper::HandleWindow(const SDL_WindowEvent& window)
 void InputMapper::HandleController(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
-            pads_.push_back(pad);
-            const char* name = SDL_GameControllerName(pad);
-            engine_.debug.Log(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
-        }
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED: {
-        auto it = std::find_if(pads_.begin(), pads_.end(), [&](SDL_GameController* pad) {
-            return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == event.cdevice.which;
-        });
-        if (it != pads_.end()) {
-            SDL_GameControllerClose(*it);
-            pads_.erase(it);
-            engine_.debug.Log("Gamepad disconnected");
-        }
-        if (pads_.empty())
+    case SDL_CONTROLLERDEVICEADDED: pads_.Added(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (pads_.Removed(event.cdevice.which))
             ReleasePads();  // the focus stays where it is; the keyboard goes on working
         break;
-    }
     case SDL_CONTROLLERAXISMOTION: {
         const float value = StickValue(event.caxis.value);
         if (value != 0.0f)

@@ -7,8 +7,9 @@
 //   mouse motion (captured), right stick    look axes "Mouse X" / "Mouse Y": up looks (and flies)
 //                                    up, unless the options invert the look; scaled by the
 //                                    options' mouse and stick sensitivity
-//   Next, Skip (held), Attack, Action    press the on-screen button with that ButtonShortcut;
-//                                    Attack with none on screen touches the middle of the view
+//   Next, Skip (held), Attack, Action, Hint, SkipLevel (held)    press the on-screen button
+//                                    with that ButtonShortcut; Attack with none on screen is the
+//                                    aimed touch (WorldPointer::TouchAimed)
 //   arrows / D-pad / left stick, Enter / A, Esc / B    the focus of the screen in front or of the
 //                                    dialog on screen (app/ScreenControls)
 //   Esc                              frees the mouse; a click in the world captures it again
@@ -19,8 +20,11 @@
 //                                    the widget hit test (engine/ui/WidgetPointer); where no
 //                                    widget is, the camera's ray (WorldPointer) touches the object
 //                                    it hits (OnMouseDown) and the mouse is captured. Captured, a
-//                                    click is Attack while the strike button shows, else a touch
-//                                    at the middle of the view
+//                                    click is Attack while the strike button shows, else the
+//                                    aimed touch
+//   any other key or button down     when it applied nothing the touch controls see, a key named
+//                                    after it ("Key Enter", "Gamepad X", "Mouse"), read by no
+//                                    control: the splash's "any key" counts it
 //   window focus lost / gained       the engine's focus events
 //
 // The bindings are the player's (save/GameOptions, read again whenever they change); while the
@@ -35,9 +39,9 @@
 // directly (DesktopInput::directReaders, the fly-through camera) keyboard and mouse feed only it.
 //
 // Touch-control changes are made once per game frame, in BeforeFrame, as input-script actions (the
-// headless runner's own vocabulary), and on-screen presses as clicks, so a recording of them
-// (Record) replays headless to the same placements. World clicks (OnMouseDown) have no script line
-// and are not recorded.
+// headless runner's own vocabulary), on-screen presses as clicks and world touches as touches of
+// their object at the point the ray met, so a recording of them (Record) replays headless to the
+// same placements and the same taps.
 
 #include <SDL.h>
 
@@ -48,6 +52,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Gamepads.h"
 #include "app/InputRecorder.h"
 #include "app/InputScript.h"
 #include "app/KeyHints.h"
@@ -173,8 +178,7 @@ private:
     ScriptActions actions_;
     ScreenControls screen_;
     std::unique_ptr<InputRecorder> recorder_;
-    std::vector<SDL_GameController*> pads_;  // opened on hot-plug, closed on removal
-    bool padsStarted_ = false;               // this mapper started SDL's game-controller part
+    Gamepads pads_;
 
     std::array<Switch, KeyMap::kControls> controls_{};
     engine::Vector2 leftStick_{0.0f};    // -1..1, SDL's y grows downward
