@@ -101,6 +101,12 @@ TEST_F(Hud, TouchTilesShowAfterTouchInputAndKeyHintsForTheKeyboardOrTheGamepadOt
     for (const char* tile : tiles)
         EXPECT_TRUE(Shown(tile)) << tile;
     EXPECT_FALSE(Shown("/HUD/Controls/KeyHints"));
+    // The Run tile lies under the briefing's Next: the box is drawn over the tiles, which fade out
+    // while it talks, so a tap there is the Next's.
+    ASSERT_TRUE(Shown("/HUD/Dialogue/Continue")) << "the briefing is up";
+    engine::GameObject& next = *engine.FindByPath("/HUD/Dialogue/Continue");
+    EXPECT_EQ(engine::WidgetHitTest::At(engine, engine::WidgetHitTest::Centre(next, {1280, 720}), {1280, 720}).button,
+              next.GetComponent<engine::Button>());
 
     mapper->Handle(Pad(SDL_CONTROLLER_BUTTON_X, true));
     mapper->Handle(Pad(SDL_CONTROLLER_BUTTON_X, false));

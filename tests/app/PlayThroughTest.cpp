@@ -290,17 +290,17 @@ TEST_F(PlayThrough, AGamepadAloneGoesFromTheSplashToTheEndOfLevelFour)
 {
     Start("Splash");
     Seconds(1.5);
-    PadTap(SDL_CONTROLLER_BUTTON_A);  // any button opens the menu
+    PadTap(SDL_CONTROLLER_BUTTON_X);  // any button opens the menu, one that moves nothing too
     ASSERT_TRUE(Until([&] { return Offered("/Canvas/MainMenu/Play"); }, 2.0)) << LogTail();
     PadTap(SDL_CONTROLLER_BUTTON_A);  // Play, where the focus starts
     ASSERT_TRUE(Until([&] { return Offered("/Canvas/LevelSelection/Levels/Level0"); }, 2.0));
     PadTap(SDL_CONTROLLER_BUTTON_A);  // level 1's tile
-    ASSERT_TRUE(Until([&] { return Talking(); }, 6.0)) << "level 0's briefing\n" << LogTail();
-    ASSERT_TRUE(Until([&] { return !Talking(); }, 10.0, [&] { PadTap(SDL_CONTROLLER_BUTTON_A); Seconds(0.3); }));
-    ASSERT_TRUE(Until([&] { return Active("/HUD/SkipCutscene"); }, 2.0));
+    Briefing([&] { PadTap(SDL_CONTROLLER_BUTTON_A); });
+    ASSERT_TRUE(Until([&] { return Active("/HUD/SkipCutscene"); }, 2.0)) << "the opening cutscene";
     PadHold(SDL_CONTROLLER_BUTTON_BACK, 0.6);
     ASSERT_TRUE(Until([&] { return BirdHasControl(); }, 8.0)) << LogTail();
-    // The hunt: after the rabbit, until it is in striking range; then strike until it falls.
+
+    // Level 0, the hunt: after the rabbit, until it is in striking range; then strike until it falls.
     const auto striking = [&] { return Offered("/HUD/Controls/Attack"); };
     ASSERT_TRUE(PadWalkTo(Where("/Level0/Rabbit"), 0.5f, 40.0, striking)) << LogTail();
     ASSERT_TRUE(Until([&] { return striking(); }, 30.0, [&] { PadStick(WayTo(Where("/Level0/Rabbit"))); })) << LogTail();
@@ -312,13 +312,13 @@ TEST_F(PlayThrough, AGamepadAloneGoesFromTheSplashToTheEndOfLevelFour)
     ASSERT_TRUE(Until([&] { return BirdHasControl(); }, 8.0)) << LogTail();
 
     // The hint opens with the level; the hint control closes it and opens it again.
-    ASSERT_TRUE(Offered("/HUD/Hint/Close"));
+    ASSERT_TRUE(Offered("/HUD/Hint/Close")) << "level 1's hint";
     PadTap(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
     EXPECT_TRUE(Until([&] { return Offered("/HUD/Info") && !Offered("/HUD/Hint/Close"); }, 1.0));
     PadTap(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
     EXPECT_TRUE(Until([&] { return Offered("/HUD/Hint/Close") && !Active("/HUD/Info"); }, 1.0));
 
-    // The nest: each stick in turn is picked up with the action control, carried to the nest and
+    // Level 1, the nest: each stick in turn is picked up with the action control, carried to the nest and
     // delivered with it.
     const auto acting = [&] { return Offered("/HUD/Controls/Action"); };
     for (int stick = 0; stick < 5; ++stick) {
@@ -335,8 +335,8 @@ TEST_F(PlayThrough, AGamepadAloneGoesFromTheSplashToTheEndOfLevelFour)
     Briefing([&] { PadTap(SDL_CONTROLLER_BUTTON_A); });
     ASSERT_TRUE(Until([&] { return BirdHasControl(); }, 8.0)) << LogTail();
 
-    // The egg: walk up to it, look down past the bird onto it, and tap it with the strike control
-    // through its stages before the gauge drains.
+    // Level 2, the egg: walk up to it, look down past the bird onto it, and tap it with the strike
+    // control through its stages before the gauge drains; its hatching plays to its end.
     const engine::Vector3 egg = Where("/Level2/Egg");
     ASSERT_TRUE(PadWalkTo(egg, 1.0f, 20.0)) << LogTail();
     ASSERT_TRUE(Active("/Level2/Egg")) << "the egg, once the bird reaches it";
@@ -349,7 +349,7 @@ TEST_F(PlayThrough, AGamepadAloneGoesFromTheSplashToTheEndOfLevelFour)
     Briefing([&] { PadTap(SDL_CONTROLLER_BUTTON_A); });
     ASSERT_TRUE(Until([&] { return BirdHasControl(); }, 8.0)) << LogTail();
 
-    // The crows: wait on their circle, 12 m up the shore from the start, and strike each one that
+    // Level 3, the crows: wait on their circle, 12 m up the shore from the start, and strike each one that
     // comes within range.
     const engine::Vector3 circle = Where("/Level3/Start") + engine::Vector3(0.0f, 0.0f, 12.0f);
     ASSERT_TRUE(PadWalkTo(circle, 0.5f, 20.0)) << LogTail();
@@ -361,7 +361,7 @@ TEST_F(PlayThrough, AGamepadAloneGoesFromTheSplashToTheEndOfLevelFour)
     Briefing([&] { PadTap(SDL_CONTROLLER_BUTTON_A); });
     ASSERT_TRUE(Until([&] { return BirdHasControl(); }, 8.0)) << LogTail();
 
-    // The clock: run through the rings in turn before it runs out.
+    // Level 4, the clock: run through the rings in turn before it runs out.
     PadTap(SDL_CONTROLLER_BUTTON_B);
     for (int ring = 0; ring < 5; ++ring) {
         SCOPED_TRACE("ring " + std::to_string(ring));
@@ -386,7 +386,6 @@ TEST_F(PlayThrough, AGamepadAloneGoesFromTheSplashToTheEndOfLevelFour)
     EXPECT_FALSE(Active("/HUD/MissionComplete")) << "a short press skips nothing";
     PadHold(SDL_CONTROLLER_BUTTON_LEFTSTICK, 0.6);
     EXPECT_TRUE(Until([&] { return Active("/HUD/MissionComplete"); }, 1.0)) << LogTail();
-
 }
 
 // The milestones of a run in its log: levels starting, ending, the egg's stages, each by frame.
