@@ -528,7 +528,7 @@ void InputMapper::RecordClick(const std::string& path)
 {
     if (path.empty())
         return;
-    pressApplied_ = true;
+    Pressed();
     action_.kind = ScriptAction::Kind::Click;
     action_.name = path;
     if (recorder_)
@@ -537,22 +537,31 @@ void InputMapper::RecordClick(const std::string& path)
 
 void InputMapper::RecordTouch(const WorldPointer::Hit& touched)
 {
-    if (!recorder_ || !touched.object)
+    if (!touched.object)
         return;
-    // A script's click finds its object by path: one that names another object first (a twin of
+    Pressed();
+    if (!recorder_)
+        return;
+    // A script's touch finds its object by path: one that names another object first (a twin of
     // the same name) would replay on that one.
     const std::string path = touched.object->path();
     if (engine_.FindByPath(path) != touched.object) {
         engine_.debug.LogWarning("Recording: the touch on " + path + " is not recorded: that path names another object");
         return;
     }
-    pressApplied_ = true;
     action_.kind = ScriptAction::Kind::Touch;
     action_.name = path;
     action_.hasPoint = true;
     action_.point = {touched.point.x, touched.point.y, touched.point.z};
     recorder_->Write(action_, engine_.time.frameCount + 1);
     action_.hasPoint = false;
+}
+
+void InputMapper::Pressed()
+{
+    // As the script line it is recorded as does: a pointer went down, whatever pressed it.
+    pressApplied_ = true;
+    engine_.input.PressPointer();
 }
 
 void InputMapper::Apply(const ScriptAction& action)

@@ -165,6 +165,8 @@ private:
     void RecordClick(const std::string& path);
     // A touch in the world, as the script's touch of its object at the point it met.
     void RecordTouch(const WorldPointer::Hit& touched);
+    // An on-screen press or a world touch was made this frame.
+    void Pressed();
     void Apply(const ScriptAction& action);
     void ApplyAxis(const char* name, float value, float& applied);
     float StickValue(std::int16_t raw) const;
