@@ -7,6 +7,7 @@
 #include "effects/RotateGameObject.h"
 #include "effects/SkinMeshToMesh.h"
 #include "effects/SpeedCues.h"
+#include "effects/StrikeLook.h"
 #include "effects/TerrainQualitySettings.h"
 #include "effects/WindStreaks.h"
 #include "engine/registry/ComponentRegistry.h"
@@ -21,5 +22,6 @@ void EffectsComponents::Register(engine::ComponentRegistry& registry)
     registry.Add<SkinMeshToMesh>("SkinMeshToMesh");
     registry.Add<TerrainQualitySettings>("TerrainQualitySettings");
     registry.Add<SpeedCues>("SpeedCues");
+    registry.Add<StrikeLook>("StrikeLook");
     registry.Add<WindStreaks>("WindStreaks");
 }

@@ -26,6 +26,7 @@ void RadialBlur::BlurHandler()
         return;
     material->floats.Set(amountString, blurAMount > sustain ? blurAMount : sustain);
     material->floats.Set(samplesString, samples);
+    material->floats.Set(vignetteString, vignette);
 }
 
 void RadialBlur::Awake()
@@ -57,6 +58,8 @@ void RadialBlur::describe(engine::TypeBuilder<RadialBlur>& type)
         .field("blurMaterial", &RadialBlur::blurMaterial)
         .field("amountString", &RadialBlur::amountString)
         .field("samplesString", &RadialBlur::samplesString)
-        .field("sustain", &RadialBlur::sustain, {0.0f, 1.0f});
+        .field("sustain", &RadialBlur::sustain, {0.0f, 1.0f})
+        .field("vignette", &RadialBlur::vignette, {0.0f, 1.0f})
+        .field("vignetteString", &RadialBlur::vignetteString);
     type.operation("Blur", &RadialBlur::Blur).operation("BlurHandler", &RadialBlur::BlurHandler);
 }

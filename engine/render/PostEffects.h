@@ -1,6 +1,6 @@
 #pragma once
 // The full-screen passes over a finished camera image: colour grading through a look-up-table
-// strip and a radial blur, as ScreenMaterials ask for them. When a frame has a pass that changes
+// strip and a radial blur with a vignette, as ScreenMaterials ask for them. When a frame has a pass that changes
 // the picture, the world is drawn into an off-screen image first (Begin) and each pass copies it
 // on, the last one into the window (Finish); with none, the world goes straight to the window and
 // nothing extra is drawn.

@@ -375,7 +375,7 @@ def scene():
         placed("EnvironmentLoader", [0, 0, 0], [{"type": "Kest::EnvironmentSceneLoadManager", "fields": {
             "SceneName": "Environment", "Loading": ref(HUD + "/Loading")}}]),
         rig["Assets"], rig["Player"], rig["Main Camera"], rig["CameraRig"],
-    ] + levels + [hud()] + pause.gameplay_roots() + effects.gameplay_objects()
+    ] + levels + [hud()] + pause.gameplay_roots() + effects.gameplay_objects() + effects.strike_objects()
     creatures.game_manager_fields(objects[0]["components"][0]["fields"])
     creatures.add_guidance(objects)
     story.tell(objects)
