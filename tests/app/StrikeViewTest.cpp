@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "tests/app/QuillmossRun.h"
+#include "tests/app/WatchFrames.h"
 
 namespace {
 
@@ -25,37 +25,6 @@ constexpr float kDegrees = 57.2957795f;
 const std::string kCamera = "/Main Camera";
 const std::string kLens = "/Main Camera:Camera.fieldOfView";
 const std::string kWeight = "/Strike:StrikeLook.weight";
-
-// One frame's watched values: per watch, the words after its name.
-using Frame = std::map<std::string, std::vector<std::string>>;
-
-std::map<long, Frame> ReadFrames(const std::string& output, const std::vector<std::string>& watches)
-{
-    std::map<long, Frame> frames;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        const std::size_t at = line.find(" WATCH ");
-        if (at == std::string::npos)
-            continue;
-        const std::string rest = line.substr(at + 7);
-        // The longest watch that starts the rest ("/Main Camera:..." before "/Main Camera").
-        const std::string* name = nullptr;
-        for (const std::string& watch : watches) {
-            if (rest.compare(0, watch.size() + 1, watch + " ") == 0 && (!name || watch.size() > name->size()))
-                name = &watch;
-        }
-        if (!name)
-            continue;
-        std::istringstream words(rest.substr(name->size() + 1));
-        std::vector<std::string>& values = frames[std::stol(line)][*name];
-        for (std::string word; words >> word;)
-            values.push_back(word);
-    }
-    return frames;
-}
-
-Vector3 Place(const std::vector<std::string>& v) { return Vector3(std::stof(v[0]), std::stof(v[1]), std::stof(v[2])); }
-bool Live(const std::vector<std::string>& v) { return v.size() == 7 && v[6] == "true"; }
 
 struct Strike {
     const char* script;
@@ -74,12 +43,10 @@ TEST_P(StrikeView, WhileTheGameRunsSlowedThePreyIsInViewBesideTheBirdUnderTheStr
     const Strike c = GetParam();
     std::vector<std::string> watches = {kCamera, kLens, kWeight, "/Player"};
     watches.insert(watches.end(), c.preys.begin(), c.preys.end());
-    std::string arguments = "--headless --seed 1 --script " + std::string(QM_CONTENT) + "/scripts/" + c.script;
-    for (const std::string& watch : watches)
-        arguments += " --watch \"" + watch + "\"";
-    const Result run = Run(arguments);
+    const Result run = Run("--headless --seed 1 --script " + std::string(QM_CONTENT) + "/scripts/" + c.script +
+                           WatchArguments(watches));
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::map<long, Frame> frames = ReadFrames(run.output, watches);
+    const std::map<long, WatchFrame> frames = ReadWatchFrames(run.output, watches);
 
     int slowed = 0;
     long firstSlowed = 0;
@@ -88,11 +55,11 @@ TEST_P(StrikeView, WhileTheGameRunsSlowedThePreyIsInViewBesideTheBirdUnderTheStr
         const auto weight = seen.find(kWeight);
         if (weight == seen.end() || weight->second[0] == "missing" || std::stof(weight->second[0]) < 0.9f)
             continue;
-        const Vector3 bird = Place(seen.at("/Player"));
+        const Vector3 bird = WatchedPosition(seen.at("/Player"));
         // The prey that holds the game slowed: a live one within striking range (2 m).
         const std::string* prey = nullptr;
         for (const std::string& p : c.preys) {
-            if (Live(seen.at(p)) && Vec3::Magnitude(Place(seen.at(p)) - bird) < 2.0f)
+            if (WatchedLive(seen.at(p)) && Vec3::Magnitude(WatchedPosition(seen.at(p)) - bird) < 2.0f)
                 prey = &p;
         }
         if (!prey)
@@ -101,10 +68,10 @@ TEST_P(StrikeView, WhileTheGameRunsSlowedThePreyIsInViewBesideTheBirdUnderTheStr
         firstSlowed = firstSlowed ? firstSlowed : frame;
         lastSlowed = frame;
         const std::vector<std::string>& camera = seen.at(kCamera);
-        const Vector3 eye = Place(camera);
-        const engine::Quaternion view = engine::Quat::Euler(std::stof(camera[3]), std::stof(camera[4]), std::stof(camera[5]));
+        const Vector3 eye = WatchedPosition(camera);
+        const engine::Quaternion view = WatchedRotation(camera);
         const float lens = std::stof(seen.at(kLens)[0]);
-        const Vector3 toPrey = engine::Quat::Inverse(view) * (Place(seen.at(*prey)) + Vector3(0, 0.2f, 0) - eye);
+        const Vector3 toPrey = engine::Quat::Inverse(view) * (WatchedPosition(seen.at(*prey)) + Vector3(0, 0.2f, 0) - eye);
         const Vector3 toBird = engine::Quat::Inverse(view) * (bird + Vector3(0, 0.6f, 0) - eye);
         const float across = std::atan(std::tan(lens * 0.5f / kDegrees) * 16.0f / 9.0f) * kDegrees;
         ASSERT_GT(toPrey.z, 0.0f) << "frame " << frame << ": " << *prey << " behind the camera";
