@@ -21,6 +21,10 @@
 //
 // Ray casts see the poses of the last step (or of the last SyncTransforms call). Neither the step
 // nor a ray cast allocates once the world's buffers have grown to the scene's size.
+//
+// Its parts: BulletWorld (the Bullet objects and the pair rules), PhysicsQueries (rays, sweeps and
+// overlap tests) and TriggerOverlaps (the trigger reports); this class keeps the registered
+// colliders and bodies and moves poses between them and Bullet.
 
 #include <array>
 #include <cstdint>
@@ -32,12 +36,15 @@
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/TriggerOverlaps.h"
 
 class btCollisionObject;
 
 namespace engine {
 
+class BulletWorld;
 class GameObject;
 class Rigidbody;
 
@@ -102,41 +109,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
 private:
-    struct Bullet;
-
-    // An overlap of two colliders, `a` the one registered first; key orders pairs deterministically.
-    struct Pair {
-        std::uint64_t key = 0;
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        bool operator<(const Pair& other) const { return key < other.key; }
-    };
-    struct TriggerEvent {
-        std::uint64_t key = 0;
-        Ref<Collider> a;
-        Ref<Collider> b;
-        bool enter = false;
-        bool live = true;
-        std::uint8_t delivered = 0;  // bit 0: a's side has been called, bit 1: b's side
-    };
-    // An overlap ended by a collider leaving; `sides` says which sides still get the exit.
-    struct Exit {
-        std::uint64_t key = 0;
-        Ref<Collider> a;
-        Ref<Collider> b;
-        std::uint8_t sides = 3;
-    };
-    struct RayFilter;
-    struct ClosestRay;
-    struct AllRays;
-    struct ClosestSweep;
-    struct Overlap;
-
     static Collider::ShapeKey KeyOf(const Collider& collider);
-    static const GameObject* OwnerOf(const btCollisionObject* object);
-    // `collides` holds, per layer, the mask of layers it collides with.
-    static bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1,
-                           const std::array<std::uint32_t, 32>& collides);
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
 
     void SyncCollider(Collider& collider);
@@ -153,15 +126,10 @@ private:
     // appears or goes away).
     void WakeBodiesNear(const btCollisionObject& object);
     Rigidbody* BodyOnObject(const GameObject& object) const;
-    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
 
-    void FindOverlaps();
-    void DispatchTriggerEvents();
-    void CancelPendingEvents(Collider& collider, std::vector<Exit>& exits);
-    void Deliver(Collider& self, Collider& other, bool enter);
-    static std::uint64_t PairKey(const Collider& a, const Collider& b);
-
-    std::unique_ptr<Bullet> bullet_;
+    std::unique_ptr<BulletWorld> bullet_;
+    PhysicsQueries queries_;  // over bullet_
+    TriggerOverlaps triggers_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> layerCollides_;  // per layer, the layers it collides with
     float lastDt_ = 0.02f;
@@ -170,12 +138,6 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::uint64_t nextId_ = 1;
-    // Trigger overlaps of the last step and the one being found, sorted by key.
-    std::vector<Pair> overlaps_;
-    std::vector<Pair> found_;
-    std::vector<TriggerEvent> events_;
-    std::size_t dispatching_ = 0;  // index of the event being delivered; later ones are pending
-    bool inDispatch_ = false;
 };
 
 }  // namespace engine
