@@ -27,6 +27,7 @@
 #include "core/IAdsCalling.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/device/Device.h"
+#include "engine/device/FixedNetworkState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
