@@ -36,15 +36,19 @@ void KeyHints::Write(const KeyMap& map, engine::DesktopInput::Device device,
         if (shown == Device::Last)
             shown = device == engine::DesktopInput::Device::Gamepad ? Device::Gamepad : Device::Keyboard;
         const std::optional<GameOptions::Action> action = GameOptions::ActionNamed(hint->control);
-        std::string text;
-        if (hint->device != Device::Last && action && capturing == action)
-            text = kWaiting;
+        const bool waiting = hint->device != Device::Last && action && capturing == action;
+        // Put together in a buffer kept between rewrites: hints that did not change allocate nothing.
+        std::string& text = text_;
+        if (waiting)
+            text.assign(kWaiting);
         else
-            text = shown == Device::Gamepad ? map.PadText(hint->control) : map.KeyText(hint->control);
+            text.assign(shown == Device::Gamepad ? map.PadText(hint->control) : map.KeyText(hint->control));
         if (text.empty())
             continue;
-        if (const std::size_t at = hint->format.find("{}"); at != std::string::npos && text != kWaiting)
-            text = hint->format.substr(0, at) + text + hint->format.substr(at + 2);
+        if (const std::size_t at = hint->format.find("{}"); at != std::string::npos && !waiting) {
+            text.insert(0, hint->format, 0, at);
+            text.append(hint->format, at + 2);
+        }
         if (label->text != text)
             label->text = text;
     }

@@ -5,6 +5,7 @@
 // input mapping, once per game frame.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/KeyMap.h"
@@ -30,6 +31,7 @@ private:
     void Write(const KeyMap& map, engine::DesktopInput::Device device, std::optional<GameOptions::Action> capturing);
 
     std::vector<engine::KeyHint*> hints_;  // one update's, emptied at its end (capacity kept)
+    std::string text_;                     // the hint being written (capacity kept)
     long searchedAt_ = -1;
     int revision_ = -1;
     engine::DesktopInput::Device device_ = engine::DesktopInput::Device::Keyboard;
