@@ -7,14 +7,9 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
 #include "app/InputMapper.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -24,56 +19,18 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetHitTest.h"
 #include "save/GameOptions.h"
+#include "tests/app/PlayedGame.h"
 #include "tests/app/SdlEvents.h"
 
-namespace fs = std::filesystem;
 using namespace sdl_events;
 
 namespace {
 
-struct Hud : ::testing::Test {
-    fs::path folder;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile{std::tmpfile(), &std::fclose};
-    GameSession session;
-    engine::Engine& engine = session.engine;
-    std::unique_ptr<InputMapper> mapper;
-
+struct Hud : ::testing::Test, PlayedGame {
     Hud()
     {
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("qm-hud-" + std::to_string(seed()));
-        RunOptions options;
-        options.scene = "Gameplay";
-        options.seed = 5;
-        options.dataDir = (folder / "data").string();
-        options.contentRoot = QM_CONTENT;
-        EXPECT_TRUE(session.Start(options, logFile.get(), logFile.get()));
-        mapper = std::make_unique<InputMapper>(engine);
+        Start("Gameplay", 5);
         Frames(60);
-    }
-    ~Hud() override
-    {
-        mapper.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            mapper->BeforeFrame();
-            engine.Frame(1.0 / 60.0);
-        }
-    }
-    bool Shown(const std::string& path) const
-    {
-        const engine::GameObject* object = engine.FindByPath(path);
-        return object && object->activeInHierarchy();
-    }
-    std::string Label(const std::string& path) const
-    {
-        const engine::GameObject* object = engine.FindByPath(path);
-        const engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : "(none)";
     }
 };
 
@@ -134,8 +91,8 @@ TEST_F(Hud, TheHintBannerAndTheSkipLeaveWithTheResultPanel)
 {
     ASSERT_TRUE(Shown("/HUD/Skip"));
     const engine::Vector2 at = engine::WidgetHitTest::Centre(*engine.FindByPath("/HUD/Skip"), {1280, 720});
-    mapper->Handle(Click(static_cast<int>(at.x), static_cast<int>(at.y)));
-    mapper->Handle(Click(static_cast<int>(at.x), static_cast<int>(at.y), false));
+    mapper->Handle(sdl_events::Click(static_cast<int>(at.x), static_cast<int>(at.y)));
+    mapper->Handle(sdl_events::Click(static_cast<int>(at.x), static_cast<int>(at.y), false));
     Frames(2);
     ASSERT_TRUE(Shown("/HUD/MissionComplete"));
     for (const char* gone : {"/HUD/Skip", "/HUD/Hint", "/HUD/Info"})

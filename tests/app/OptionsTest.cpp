@@ -20,9 +20,8 @@
 #include "engine/core/Engine.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/WidgetHitTest.h"
 #include "save/GameOptions.h"
+#include "tests/app/PlayedGame.h"
 #include "tests/app/SdlEvents.h"
 
 namespace fs = std::filesystem;
@@ -33,57 +32,11 @@ namespace {
 constexpr const char* kWindow = "/Options/Panel/Window";
 
 // One run of the game in the main menu, on a data folder that outlives it.
-struct MenuRun {
-    // Closed after the session, which writes its last lines as it goes.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile{std::tmpfile(), &std::fclose};
-    std::FILE* log = logFile.get();
-    GameSession session;
-    engine::Engine& engine = session.engine;
-    std::unique_ptr<InputMapper> mapper;
-
+struct MenuRun : PlayedGame {
     explicit MenuRun(const fs::path& data)
     {
-        RunOptions options;
-        options.scene = "MainMenu";
-        options.seed = 4;
-        options.dataDir = data.string();
-        options.contentRoot = QM_CONTENT;
-        EXPECT_TRUE(session.Start(options, log, log));
-        mapper = std::make_unique<InputMapper>(engine);
+        Start("MainMenu", 4, data);
         Frames(2);
-    }
-    ~MenuRun()
-    {
-        mapper.reset();
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            mapper->BeforeFrame();
-            engine.Frame(1.0 / 60.0);
-        }
-    }
-    // A mouse click at the middle of the widget at `path`, as a player's.
-    void Click(const std::string& path)
-    {
-        const engine::GameObject* object = engine.FindByPath(path);
-        ASSERT_TRUE(object) << path;
-        const engine::Vector2 at = engine::WidgetHitTest::Centre(*object, {1280, 720});
-        mapper->Handle(sdl_events::Click(static_cast<int>(at.x), static_cast<int>(at.y)));
-        mapper->Handle(sdl_events::Click(static_cast<int>(at.x), static_cast<int>(at.y), false));
-        Frames(1);
-    }
-    void Tap(SDL_Scancode key)
-    {
-        mapper->Handle(Key(key, true));
-        mapper->Handle(Key(key, false));
-        Frames(1);
-    }
-    std::string Label(const std::string& path) const
-    {
-        const engine::GameObject* object = engine.FindByPath(path);
-        const engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
-        return text ? text->text : "(none)";
     }
     const GameOptions& options() const { return *engine.GetSystem<GameOptions>(); }
 };

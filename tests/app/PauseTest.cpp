@@ -8,14 +8,9 @@
 
 #include <SDL.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
 #include "app/InputMapper.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -24,66 +19,31 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "screens/ScreensComponents.h"
+#include "tests/app/PlayedGame.h"
 #include "tests/app/SdlEvents.h"
 #include "tests/support/TestWorld.h"
 
-namespace fs = std::filesystem;
 using namespace sdl_events;
 
 namespace {
 
 // A level of the game with the mixer run by hand, so that how far each sound got is exact.
-struct PausedLevel : ::testing::Test {
-    fs::path folder;
-    // Closed after the session, which writes its last lines as it goes.
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile{std::tmpfile(), &std::fclose};
-    std::FILE* log = logFile.get();
-    GameSession session;
-    engine::Engine& engine = session.engine;
+struct PausedLevel : ::testing::Test, PlayedGame {
     engine::AudioMixer mixer;
-    std::unique_ptr<InputMapper> mapper;
     std::vector<float> mixed = std::vector<float>(2 * 4800);
 
     PausedLevel()
     {
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("qm-pause-" + std::to_string(seed()));
-        RunOptions options;
-        options.scene = "Gameplay";
-        options.seed = 3;
-        options.dataDir = (folder / "data").string();
-        options.contentRoot = QM_CONTENT;
-        EXPECT_TRUE(session.Start(options, log, log));
+        Start("Gameplay", 3);
         mixer.OpenManual();
-        mapper = std::make_unique<InputMapper>(engine);
         Frames(90);  // the environment is in and the level's briefing runs
     }
-    ~PausedLevel() override
+    void AfterFrame() override
     {
-        mapper.reset();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        mixer.Update(engine);
+        mixer.Render(mixed.data(), 800);  // a frame's worth at 48 kHz
     }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            mapper->BeforeFrame();
-            engine.Frame(1.0 / 60.0);
-            mixer.Update(engine);
-            mixer.Render(mixed.data(), 800);  // a frame's worth at 48 kHz
-        }
-    }
-    void Tap(const SDL_Event& down, const SDL_Event& up)
-    {
-        mapper->Handle(down);
-        mapper->Handle(up);
-        Frames(1);
-    }
-    bool MenuShown() const
-    {
-        const engine::GameObject* panel = engine.FindByPath("/Pause/Panel");
-        return panel && panel->activeInHierarchy();
-    }
+    bool MenuShown() const { return Shown("/Pause/Panel"); }
     // The playing looped sources and where each is.
     std::vector<std::pair<const engine::AudioSource*, float>> Playing() const
     {
@@ -157,22 +117,22 @@ TEST_F(PausedLevel, EscStartAndALostFocusStopGameTimeAndSoundUntilTheMenuGoesOn)
 
 TEST_F(PausedLevel, TheArrowsAndEnterOpenTheOptionsAndEscGoesBackAStepAtATime)
 {
-    Tap(Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false));
+    Tap(SDL_SCANCODE_ESCAPE);
     ASSERT_TRUE(MenuShown());
     // Down twice, then Enter: Options, which replaces the menu with the options screen.
     for (int i = 0; i < 3; ++i)  // the first move only shows the focus
-        Tap(Key(SDL_SCANCODE_DOWN, true), Key(SDL_SCANCODE_DOWN, false));
-    Tap(Key(SDL_SCANCODE_RETURN, true), Key(SDL_SCANCODE_RETURN, false));
+        Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
     const engine::GameObject* options = engine.FindByPath("/Options/Panel");
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->activeInHierarchy());
     EXPECT_FALSE(MenuShown());
     EXPECT_EQ(engine.time.timeScale, 0.0f) << "still paused behind the options";
     // Esc is the options' Back: the menu again; Esc once more goes on.
-    Tap(Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false));
+    Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(options->activeInHierarchy());
     EXPECT_TRUE(MenuShown());
-    Tap(Key(SDL_SCANCODE_ESCAPE, true), Key(SDL_SCANCODE_ESCAPE, false));
+    Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(MenuShown());
     EXPECT_EQ(engine.time.timeScale, 1.0f);
 }
