@@ -50,19 +50,6 @@ protected:
         return content.string();
     }
 
-    static void StripMeshes(nlohmann::json& object)
-    {
-        if (object.contains("components")) {
-            auto& components = object["components"];
-            for (auto it = components.begin(); it != components.end();)
-                it = it->value("type", "") == "MeshRenderer" ? components.erase(it) : it + 1;
-        }
-        if (object.contains("children")) {
-            for (auto& child : object["children"])
-                StripMeshes(child);
-        }
-    }
-
     int shots_ = 0;
 };
 
