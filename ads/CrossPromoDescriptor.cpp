@@ -2,32 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
+#include "engine/serial/JsonNesting.h"
 
-// Refuses documents nested deeper than the descriptor ever is, before nlohmann's recursion
-// (building and destroying the tree) can run out of stack on a hostile one.
-bool DescriptorNestingWithin(std::string_view json, int limit)
-{
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
+namespace {
 
 std::string DescriptorText(const nlohmann::json& app, const char* key)
 {
@@ -46,7 +23,8 @@ std::optional<CrossPromoDescriptor> CrossPromoDescriptor::Parse(std::string_view
         error = "larger than " + std::to_string(kMaxTextBytes >> 10) + " KiB";
         return std::nullopt;
     }
-    if (!DescriptorNestingWithin(json, kMaxDepth)) {
+    // Refused before nlohmann's recursion (building and destroying the tree) can run out of stack.
+    if (!engine::JsonNestingWithin(json, kMaxDepth)) {
         error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;
     }

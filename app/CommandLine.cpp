@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <cstdio>
 
+#include "app/FieldWatch.h"
 #include "core/GameVersion.h"
 
 bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string& message, int& exitCode)
@@ -27,15 +29,36 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
                    "Folder of the game's content (scenes/, models/, sounds/, ...); by default the installed "
                    "one (<bin>/../share/quillmoss), else the checkout's content/")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--watch", options.watches, "Print the placement of the object at this scene path")
+    app.add_option("--watch", options.watches,
+                   "Print the placement of the object at this scene path, or with :Component.field a described field")
         ->each([](const std::string& path) {
             if (path.empty() || path.front() != '/')
                 throw CLI::ValidationError("--watch", "a scene path starts with '/': " + path);
+            FieldWatch field;
+            std::string error;
+            if (!FieldWatch::Parse(path, field, error) && !error.empty())
+                throw CLI::ValidationError("--watch", error);
         });
     app.add_option("--screenshot", options.screenshotPath,
                    "Windowed: after --seconds of game frames, write the last frame to this PNG file and exit");
     app.add_option("--watch-every", options.watchEvery, "Print watches every N frames")->check(CLI::PositiveNumber);
     app.add_option("--record", options.recordPath, "Write the player's input to FILE as an input script (windowed)");
+    std::string windowSize;
+    app.add_option("--window-size", windowSize, "Windowed: the window's size in pixels, WIDTHxHEIGHT (default 1280x720)")
+        ->check([](const std::string& text) {
+            int width = 0;
+            int height = 0;
+            char extra = 0;
+            if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &extra) != 2 || width < 320 || height < 240 ||
+                width > 7680 || height > 4320)
+                return std::string("a size from 320x240 to 7680x4320, e.g. 1920x1080: ") + text;
+            return std::string();
+        });
+    int quality = 0;
+    auto* qualityOption = app.add_option("--quality", quality,
+                                         "Quality level of this run, 0 (fastest) to 5 (best), over the one chosen "
+                                         "in the options (which stays stored)")
+                              ->check(CLI::Range(0, 5));
     app.add_flag("--realtime", options.realtime,
                  "Headless: pace the frames to the wall clock, so web requests, ad timers and reminders run as in the window");
     try {
@@ -70,6 +93,10 @@ bool CommandLine::Parse(int argc, char** argv, RunOptions& options, std::string&
     }
     if (*seedOption)
         options.seed = seed;
+    if (*qualityOption)
+        options.quality = quality;
+    if (!windowSize.empty())
+        std::sscanf(windowSize.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
     if (*secondsOption) {
         if (!std::isfinite(seconds) || seconds > RunOptions::kMaxSeconds) {
             message = "quillmoss: --seconds must be a number of seconds up to 86400 (one day)";

@@ -6,6 +6,7 @@
 
 #include "app/GameSetup.h"
 #include "engine/services/DesktopLinkOpener.h"
+#include "save/GameOptions.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/SqlitePreferenceStore.h"
 
@@ -62,6 +63,8 @@ bool GameSession::Start(const RunOptions& options, std::FILE* out, std::FILE* er
         folder + "/" + engine::SqlitePreferenceStore::kFileName, engine.debug));
 
     GameSetup::Prepare(engine);
+    if (options.quality)
+        engine.GetSystem<GameOptions>()->UseQualityForRun(*options.quality);
     // The window is the desktop front-end: its links open in the browser. Headless runs (tests,
     // CI) keep the engine's recording opener.
     if (!options.headless)

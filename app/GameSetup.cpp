@@ -17,6 +17,7 @@
 #include "engine/timeline/TimelineSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/registry/EngineComponents.h"
+#include "save/GameOptions.h"
 #include "save/SaveComponents.h"
 #include "camera/CameraGameComponents.h"
 #include "creatures/CreaturesComponents.h"
@@ -50,6 +51,8 @@ void GameSetup::Prepare(engine::Engine& engine)
     engine.AddSystem<engine::ModalDialogs>();
     engine.AddSystem<engine::AdNetwork>(engine);
     engine.AddSystem<engine::QualitySettings>();
+    // After the quality level it sets: the player's options from the preferences, applied.
+    engine.AddSystem<GameOptions>(engine).Load();
     AddIds::Apply(settings, settingsPath, engine.debug);
     engine::EngineComponents::Register(engine.registry);
     Kest::CoreComponents::Register(engine.registry);

@@ -28,6 +28,10 @@ int HeadlessRunner::Run(const RunOptions& options)
     engine::AudioMixer audio;
     audio.Open(engine.debug);
     ScriptActions actions(engine);  // clicks laid out on a 1280 x 720 window
+    if (std::string error; !PrepareWatches(engine, options, error)) {
+        std::fprintf(err_, "quillmoss: %s\n", error.c_str());
+        return 2;
+    }
 
     // Without --seconds a script runs to its last line; with neither, a short demo.
     const double seconds = options.seconds ? *options.seconds
@@ -64,9 +68,33 @@ bool HeadlessRunner::ApplyDue(ScriptActions& actions, double now)
     return true;
 }
 
+bool HeadlessRunner::PrepareWatches(const engine::Engine& engine, const RunOptions& options, std::string& error)
+{
+    fields_.clear();
+    fieldOf_.assign(options.watches.size(), -1);
+    for (std::size_t i = 0; i < options.watches.size(); ++i) {
+        FieldWatch field;
+        if (!FieldWatch::Parse(options.watches[i], field, error)) {
+            if (!error.empty())
+                return false;
+            continue;
+        }
+        if (!field.Resolve(engine.registry, error))
+            return false;
+        fieldOf_[i] = static_cast<int>(fields_.size());
+        fields_.push_back(std::move(field));
+    }
+    return true;
+}
+
 void HeadlessRunner::PrintWatches(const engine::Engine& engine, const RunOptions& options)
 {
-    for (const std::string& path : options.watches) {
+    for (std::size_t i = 0; i < options.watches.size(); ++i) {
+        if (fieldOf_[i] >= 0) {
+            fields_[static_cast<std::size_t>(fieldOf_[i])].Print(engine, out_, text_);
+            continue;
+        }
+        const std::string& path = options.watches[i];
         const engine::GameObject* object = engine.FindByPath(path);
         if (!object) {
             std::fprintf(out_, "%ld %.3f WATCH %s missing\n", engine.time.frameCount, engine.time.time, path.c_str());

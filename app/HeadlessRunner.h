@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "app/FieldWatch.h"
 #include "app/InputScript.h"
 #include "app/RunOptions.h"
 #include "app/ScriptActions.h"
@@ -26,10 +28,15 @@ public:
 private:
     // Applies the script lines due by `now`; false once a quit line is met.
     bool ApplyDue(ScriptActions& actions, double now);
+    // The field watches among options.watches, checked against the registry; false with `error`.
+    bool PrepareWatches(const engine::Engine& engine, const RunOptions& options, std::string& error);
     void PrintWatches(const engine::Engine& engine, const RunOptions& options);
 
     std::FILE* out_;
     std::FILE* err_;
     InputScript script_;
     std::size_t next_ = 0;
+    std::vector<FieldWatch> fields_;
+    std::vector<int> fieldOf_;  // per watch, its index in fields_, or -1 for a placement watch
+    std::string text_;          // scratch for a field's value
 };

@@ -14,6 +14,7 @@
 #include "engine/dialogs/ModalDialogs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "save/GameOptions.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ void InputMapper::Handle(const SDL_Event& event)
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event.key, event.type == SDL_KEYDOWN); break;
     case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && (event.motion.xrel != 0 || event.motion.yrel != 0))
+            UseDevice(engine::DesktopInput::Device::Keyboard);
         engine_.desktop.AddMouseMotion(engine::Vector2(event.motion.xrel, event.motion.yrel));
         if (captured_)
             mouseMotion_ += engine::Vector2(event.motion.xrel, event.motion.yrel);
@@ -54,6 +57,7 @@ void InputMapper::Handle(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: HandleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN); break;
     case SDL_WINDOWEVENT: HandleWindow(event.window); break;
+    case SDL_FINGERDOWN: UseDevice(engine::DesktopInput::Device::Touch); break;
     case SDL_CONTROLLERDEVICEADDED:
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERAXISMOTION:
@@ -65,7 +69,7 @@ void InputMapper::Handle(const SDL_Event& event)
 
 void InputMapper::BeforeFrame()
 {
-    ReadPreferences();
+    FollowOptions();
     engine::DesktopInput& desktop = engine_.desktop;
     desktop.Latch();
     // A component that asks for a confined, hidden cursor gets the mouse captured; Esc still frees it.
@@ -86,8 +90,13 @@ void InputMapper::BeforeFrame()
     screen_.Update(windowSize_);
     ApplyPointer();
     ApplyScreenControls(keys);
+    const auto* options = engine_.GetSystem<GameOptions>();
+    hints_.Update(engine_, keyMap_, optionsRevision_, desktop.lastDevice,
+                  options ? options->capturing : std::nullopt);
+    ApplyAnyPress();
     for (Switch& s : controls_)
         s.keyWentDown = s.padWentDown = false;
+    escapedCapture_ = false;
     if (recorder_)
         recorder_->Flush();
 }
@@ -121,25 +130,16 @@ void InputMapper::ApplyScript(const ScriptAction& action)
     Apply(action);
 }
 
-InputMapper::InputMapper(engine::Engine& engine) : engine_(engine), actions_(engine), screen_(engine)
+InputMapper::InputMapper(engine::Engine& engine)
+    : engine_(engine), actions_(engine), screen_(engine), pads_(engine.debug)
 {
     action_.name.reserve(64);
-    // In a window, gamepads: SDL then reports the ones plugged in now, and later ones, as added.
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
-            padsStarted_ = true;
-        else
-            engine_.debug.LogWarning(std::string("Gamepads cannot be used: ") + SDL_GetError());
-    }
+    wentDown_.reserve(32);
 }
 
 InputMapper::~InputMapper()
 {
     StopRecording();
-    for (SDL_GameController* pad : pads_)
-        SDL_GameControllerClose(pad);
-    if (padsStarted_)
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 // --- events ---
@@ -151,9 +151,17 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down)
     if (key.repeat)
         return;
     const SDL_Scancode code = key.keysym.scancode;
+    if (down)
+        NoteWentDown("Key " + KeyMap::KeyName(code));
     if (code == SDL_SCANCODE_UNKNOWN)
         return;
+    if (down) {
+        UseDevice(engine::DesktopInput::Device::Keyboard);
+        if (Capture(code, false))
+            return;
+    }
     if (down && keyMap_.HasKey(Control::FreeMouse, code)) {
+        escapedCapture_ = escapedCapture_ || captured_;
         captured_ = false;
         recapture_ = false;
     }
@@ -165,8 +173,12 @@ void InputMapper::HandleKey(const SDL_KeyboardEvent& key, bool down)
 
 void InputMapper::HandleMouseButton(const SDL_MouseButtonEvent& button, bool down)
 {
+    if (down && button.which != SDL_TOUCH_MOUSEID)
+        UseDevice(engine::DesktopInput::Device::Keyboard);
     const int index = button.button == SDL_BUTTON_LEFT ? 0 : button.button == SDL_BUTTON_RIGHT ? 1 : 2;
     engine_.desktop.SetMouseButtonHeld(index, down);
+    if (down)
+        NoteWentDown("Mouse");
     if (button.button != SDL_BUTTON_LEFT)
         return;
     if (down && ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse)
@@ -206,28 +218,15 @@ void InputMapper::HandleWindow(const SDL_WindowEvent& window)
 void InputMapper::HandleController(const SDL_Event& event)
 {
     switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
-            pads_.push_back(pad);
-            const char* name = SDL_GameControllerName(pad);
-            engine_.debug.Log(std::string("Gamepad connected: ") + (name ? name : "unnamed"));
-        }
-        break;
-    case SDL_CONTROLLERDEVICEREMOVED: {
-        auto it = std::find_if(pads_.begin(), pads_.end(), [&](SDL_GameController* pad) {
-            return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == event.cdevice.which;
-        });
-        if (it != pads_.end()) {
-            SDL_GameControllerClose(*it);
-            pads_.erase(it);
-            engine_.debug.Log("Gamepad disconnected");
-        }
-        if (pads_.empty())
+    case SDL_CONTROLLERDEVICEADDED: pads_.Added(event.cdevice.which); break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (pads_.Removed(event.cdevice.which))
             ReleasePads();  // the focus stays where it is; the keyboard goes on working
         break;
-    }
     case SDL_CONTROLLERAXISMOTION: {
         const float value = StickValue(event.caxis.value);
+        if (value != 0.0f)
+            UseDevice(engine::DesktopInput::Device::Gamepad);
         switch (event.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX: leftStick_.x = value; break;
         case SDL_CONTROLLER_AXIS_LEFTY: leftStick_.y = value; break;
@@ -237,8 +236,37 @@ void InputMapper::HandleController(const SDL_Event& event)
         }
         break;
     }
-    default: SetPadButton(event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN); break;
+    default: {
+        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        if (down) {
+            NoteWentDown("Gamepad " + KeyMap::PadName(event.cbutton.button));
+            UseDevice(engine::DesktopInput::Device::Gamepad);
+            if (Capture(event.cbutton.button, true))
+                break;
+        }
+        SetPadButton(event.cbutton.button, down);
+        break;
     }
+    }
+}
+
+bool InputMapper::Capture(int code, bool pad)
+{
+    auto* options = engine_.GetSystem<GameOptions>();
+    if (!options || !options->capturing)
+        return false;
+    const GameOptions::Action action = *options->capturing;
+    options->capturing.reset();
+    const bool cancel = pad ? code == SDL_CONTROLLER_BUTTON_START : code == SDL_SCANCODE_ESCAPE;
+    if (!cancel && !KeyMap::Bind(*options, action, code, pad))
+        engine_.debug.Log(std::string("Options: ") + (pad ? KeyMap::PadName(code) : KeyMap::KeyName(static_cast<SDL_Scancode>(code))) +
+                          " cannot be bound");
+    return true;
+}
+
+void InputMapper::UseDevice(engine::DesktopInput::Device device)
+{
+    engine_.desktop.lastDevice = device;
 }
 
 void InputMapper::SetPadButton(int button, bool down)
@@ -283,13 +311,20 @@ void InputMapper::ReleasePads()
 
 // --- applying a frame's input ---
 
-void InputMapper::ReadPreferences()
+void InputMapper::FollowOptions()
 {
-    // Read again now and then, so that a change made in a menu counts at once.
-    if (invertLookReadAt_ >= 0 && engine_.time.frameCount - invertLookReadAt_ < kSearchFrames)
+    const auto* options = engine_.GetSystem<GameOptions>();
+    const int revision = options ? options->revision() : 0;
+    if (revision == optionsRevision_)
         return;
-    invertLook_ = engine_.preferences().GetInt(kInvertLookKey) != 0;
-    invertLookReadAt_ = engine_.time.frameCount;
+    optionsRevision_ = revision;
+    const GameOptions::Values values = options ? options->values() : GameOptions::Values{};
+    keyMap_ = KeyMap::WithOptions(values);
+    invertLook_ = values.invertLook;
+    mouseSensitivity_ = static_cast<float>(values.mouseSensitivity) / 100.0f;
+    stickSensitivity_ = static_cast<float>(values.stickSensitivity) / 100.0f;
+    // A key held across the change keeps what it did until it comes up; the new table counts from
+    // the next press.
 }
 
 void InputMapper::FollowControl()
@@ -302,10 +337,12 @@ void InputMapper::FollowControl()
     }
     const auto* controls = manager ? dynamic_cast<const Kest::IControlSwitch*>(manager->Controller.get()) : nullptr;
     birdHasControl_ = !controls || controls->GetCanControl();
-    if (!birdHasControl_ && captured_) {
+    // The bird without control, or a screen that wants the pointer (the pause menu): a free mouse.
+    const bool free = !birdHasControl_ || engine_.desktop.cursorWanted;
+    if (free && captured_) {
         captured_ = false;
         recapture_ = true;
-    } else if (birdHasControl_ && recapture_) {
+    } else if (!free && recapture_) {
         captured_ = true;
         recapture_ = false;
     }
@@ -322,12 +359,13 @@ void InputMapper::ApplyControls()
     ApplyAxis("Horizontal", Quantise(h, kAxisStep), applied_.horizontal);
     ApplyAxis("Vertical", Quantise(v, kAxisStep), applied_.vertical);
 
-    const engine::Vector2 mouse = keys ? mouseMotion_ * mouseLookPerPixel : engine::Vector2(0.0f);
+    const engine::Vector2 mouse = keys ? mouseMotion_ * (mouseLookPerPixel * mouseSensitivity_) : engine::Vector2(0.0f);
+    const engine::Vector2 stick = rightStick_ * stickSensitivity_;
     // Mouse and stick y grow downward, and so does the look axis ("Mouse Y" > 0 swings the camera
     // up its orbit, looking down): pushed up, they look up, and a flying bird climbs. Inverted
     // look turns that round.
-    const float pitch = (mouse.y + rightStick_.y) * (invertLook_ ? -1.0f : 1.0f);
-    const float lookX = Quantise(std::clamp(mouse.x + rightStick_.x, -kMaxLook, kMaxLook), kLookStep);
+    const float pitch = (mouse.y + stick.y) * (invertLook_ ? -1.0f : 1.0f);
+    const float lookX = Quantise(std::clamp(mouse.x + stick.x, -kMaxLook, kMaxLook), kLookStep);
     const float lookY = Quantise(std::clamp(pitch, -kMaxLook, kMaxLook), kLookStep);
     mouseMotion_ = engine::Vector2(0.0f);
     if (lookX != applied_.lookX || lookY != applied_.lookY) {
@@ -380,7 +418,7 @@ void InputMapper::ApplyPointer()
                 if (!struck.empty())
                     RecordClick(struck);
                 else
-                    WorldPointer::Touch(engine_, event.point, windowSize_);
+                    RecordTouch(WorldPointer::TouchAimed(engine_, windowSize_, aimScratch_));
             }
             continue;
         }
@@ -391,7 +429,7 @@ void InputMapper::ApplyPointer()
         } else if (!pointer_.Down(engine_, event.point, windowSize_)) {
             if (birdHasControl_)
                 captured_ = true;  // a click in the world takes the mouse back
-            WorldPointer::Touch(engine_, event.point, windowSize_);
+            RecordTouch(WorldPointer::Touch(engine_, event.point, windowSize_));
         }
     }
 }
@@ -412,10 +450,11 @@ void InputMapper::ApplyScreenControls(bool keys)
             if (const std::string* label = screen_.FocusedDialogLabel())
                 AnswerDialog(std::string(*label));
         }
-        holdFrames_ = 0;
+        holdFrames_.fill(0);
         return;  // modal: nothing else takes the keys
     }
     bool confirmed = false;
+    bool cancelled = false;
     if (screen_.navigating()) {
         if (direction >= 0)
             screen_.Move(static_cast<ScreenControls::Direction>(direction), windowSize_);
@@ -423,46 +462,114 @@ void InputMapper::ApplyScreenControls(bool keys)
             RecordClick(screen_.Confirm(windowSize_));
             confirmed = true;
         }
-        if (fired(Control::Cancel))
-            RecordClick(screen_.Cancel(windowSize_));
+        if (fired(Control::Cancel)) {
+            const std::string back = screen_.Cancel(windowSize_);
+            RecordClick(back);
+            cancelled = !back.empty();
+        }
     }
-    for (const Control c : {Control::Next, Control::Attack, Control::Action}) {
+    // Esc or Start pauses where no back button took it (in play, behind the complete panel); on the
+    // pause menu Start (and its back button, Esc) goes on.
+    if (fired(Control::Pause) && !cancelled) {
+        const std::string paused = screen_.PressShortcut(KeyMap::ShortcutName(Control::Pause), windowSize_);
+        RecordClick(paused);
+        if (!paused.empty() && escapedCapture_)
+            recapture_ = true;  // the mouse Esc freed comes back with the game
+    }
+    for (const Control c : {Control::Next, Control::Attack, Control::Action, Control::Hint}) {
         if (!fired(c) || (confirmed && c == Control::Next))
             continue;
         const std::string pressed = screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_);
         RecordClick(pressed);
-        // With no strike button on screen, a strike is a touch at the middle of the view, as a
-        // captured click is: a gamepad player taps what the camera looks at (level 2's egg).
+        // With no strike button on screen, a strike is the aimed touch, as a captured click is: a
+        // player without a pointer taps what the camera looks at (level 2's egg).
         if (pressed.empty() && c == Control::Attack && birdHasControl_)
-            WorldPointer::Touch(engine_, windowSize_ * 0.5f, windowSize_);
+            RecordTouch(WorldPointer::TouchAimed(engine_, windowSize_, aimScratch_));
     }
     ApplyHold(Control::Skip, keys);
+    ApplyHold(Control::SkipLevel, keys);
 }
 
 void InputMapper::ApplyHold(Control c, bool keys)
 {
+    int& held = holdFrames_[static_cast<std::size_t>(c)];
     if (!control(c).held(keys)) {
-        holdFrames_ = 0;
+        held = 0;
         return;
     }
     // Game frames are 1/60 s: the control fires once, on the frame its hold reaches its time.
     const int frames = static_cast<int>(std::ceil(KeyMap::HoldSeconds(c) / kFrameSeconds - 1e-9));
-    if (++holdFrames_ == std::max(frames, 1))
+    if (++held == std::max(frames, 1))
         RecordClick(screen_.PressShortcut(KeyMap::ShortcutName(c), windowSize_));
+}
+
+void InputMapper::NoteWentDown(const std::string& name)
+{
+    if (wentDown_.empty())
+        wentDown_ = name;
+}
+
+void InputMapper::ApplyAnyPress()
+{
+    // A key or button that went down and did nothing the touch controls see (Enter on the splash,
+    // the gamepad's X with nothing to strike) still counts as "any key": a touch-control key named
+    // after it ("Key Enter", "Gamepad X", "Mouse"; no control of the game has such a name), so that
+    // the splash opens the menu for it, and a replay sees it as the window did.
+    if (!wentDown_.empty() && !pressApplied_) {
+        action_.kind = ScriptAction::Kind::Key;
+        action_.name = wentDown_;
+        Apply(action_);
+    }
+    wentDown_.clear();
+    pressApplied_ = false;
 }
 
 void InputMapper::RecordClick(const std::string& path)
 {
     if (path.empty())
         return;
+    Pressed();
     action_.kind = ScriptAction::Kind::Click;
     action_.name = path;
     if (recorder_)
         recorder_->Write(action_, engine_.time.frameCount + 1);
 }
 
+void InputMapper::RecordTouch(const WorldPointer::Hit& touched)
+{
+    if (!touched.object)
+        return;
+    Pressed();
+    if (!recorder_)
+        return;
+    // A script's touch finds its object by path: one that names another object first (a twin of
+    // the same name) would replay on that one.
+    const std::string path = touched.object->path();
+    if (engine_.FindByPath(path) != touched.object) {
+        engine_.debug.LogWarning("Recording: the touch on " + path + " is not recorded: that path names another object");
+        return;
+    }
+    action_.kind = ScriptAction::Kind::Touch;
+    action_.name = path;
+    action_.hasPoint = true;
+    action_.point = {touched.point.x, touched.point.y, touched.point.z};
+    recorder_->Write(action_, engine_.time.frameCount + 1);
+    action_.hasPoint = false;
+}
+
+void InputMapper::Pressed()
+{
+    // As the script line it is recorded as does: a pointer went down, whatever pressed it.
+    pressApplied_ = true;
+    engine_.input.PressPointer();
+}
+
 void InputMapper::Apply(const ScriptAction& action)
 {
+    using Kind = ScriptAction::Kind;
+    if (action.kind == Kind::Press || action.kind == Kind::Key || action.kind == Kind::Answer ||
+        action.kind == Kind::Click || action.kind == Kind::Touch || (action.kind == Kind::Hold && action.flag))
+        pressApplied_ = true;
     actions_.SetScreen(windowSize_);
     actions_.Apply(action);
     if (recorder_)

@@ -60,6 +60,19 @@ void InputRecorder::Write(const ScriptAction& action, long frame)
         std::fputs(", \"click\": ", file_);
         WriteString(action.name);
         break;
+    case Kind::Touch:
+        std::fputs(", \"touch\": ", file_);
+        WriteString(action.name);
+        if (action.hasPoint) {
+            std::fputs(", \"point\": [", file_);
+            for (std::size_t i = 0; i < action.point.size(); ++i) {
+                if (i > 0)
+                    std::fputs(", ", file_);
+                WriteNumber(action.point[i]);
+            }
+            std::fputc(']', file_);
+        }
+        break;
     case Kind::Answer:
         std::fputs(", \"answer\": ", file_);
         WriteString(action.name);

@@ -25,14 +25,14 @@ bool Number(const json& value, float& out)
 std::string ReadAction(const json& line, ScriptAction& action)
 {
     using Kind = ScriptAction::Kind;
-    const char* actionKeys[] = {"axis", "press", "hold", "key", "look", "click", "focus", "answer", "quit"};
+    const char* actionKeys[] = {"axis", "press", "hold", "key", "look", "click", "touch", "focus", "answer", "quit"};
     int found = 0;
     for (const char* key : actionKeys)
         found += line.contains(key) ? 1 : 0;
     if (found != 1)
-        return "a line has exactly one action (axis, press, hold, key, look, click, focus, answer or quit)";
+        return "a line has exactly one action (axis, press, hold, key, look, click, touch, focus, answer or quit)";
     for (const auto& [key, unused] : line.items()) {
-        const bool known = key == "at" || key == "value" || key == "down" ||
+        const bool known = key == "at" || key == "value" || key == "down" || key == "point" ||
                            std::find(std::begin(actionKeys), std::end(actionKeys), key) != std::end(actionKeys);
         if (!known)
             return "unknown key \"" + key + "\"";
@@ -67,11 +67,23 @@ std::string ReadAction(const json& line, ScriptAction& action)
         return name("press", Kind::Press);
     if (line.contains("key"))
         return name("key", Kind::Key);
-    if (line.contains("click")) {
-        std::string e = name("click", Kind::Click);
-        if (e.empty() && action.name.front() != '/')
-            return "\"click\" takes a scene path starting with '/'";
-        return e;
+    if (line.contains("point") && !line.contains("touch"))
+        return "\"point\" goes with \"touch\" only";
+    for (const auto& [key, kind] : {std::pair{"click", Kind::Click}, std::pair{"touch", Kind::Touch}}) {
+        if (!line.contains(key))
+            continue;
+        if (std::string e = name(key, kind); !e.empty())
+            return e;
+        if (action.name.front() != '/')
+            return std::string("\"") + key + "\" takes a scene path starting with '/'";
+        if (line.contains("point")) {
+            const json& point = line["point"];
+            if (!point.is_array() || point.size() != 3 || !Number(point[0], action.point[0]) ||
+                !Number(point[1], action.point[1]) || !Number(point[2], action.point[2]))
+                return "\"point\" takes [x, y, z] numbers";
+            action.hasPoint = true;
+        }
+        return "";
     }
     if (line.contains("answer"))
         return name("answer", Kind::Answer);

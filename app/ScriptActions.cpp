@@ -24,8 +24,16 @@ void ScriptActions::Apply(const ScriptAction& action)
         input.SetAxis("Mouse Y", action.y);
         break;
     case Kind::Focus: engine_.SetApplicationFocus(action.flag); break;
-    case Kind::Click: Click(action); break;
+    case Kind::Click:
+        input.PressPointer();
+        Click(action);
+        break;
+    case Kind::Touch:
+        input.PressPointer();
+        Touch(action);
+        break;
     case Kind::Answer:
+        input.PressPointer();
         if (auto* dialogs = engine_.GetSystem<engine::ModalDialogs>())
             dialogs->Answer(engine_, action.name);
         else
@@ -50,6 +58,20 @@ void ScriptActions::Click(const ScriptAction& action)
         ClickWorld(action, *object);
     else
         engine_.debug.LogWarning("script line " + std::to_string(action.line) + ": no button at " + action.name);
+}
+
+void ScriptActions::Touch(const ScriptAction& action)
+{
+    engine::GameObject* object = engine_.FindByPath(action.name);
+    if (!object) {
+        Warn(action, "is not in the loaded scenes");
+        return;
+    }
+    if (engine::WidgetHitTest::CanvasOf(*object) || !object->GetComponent<engine::Collider>()) {
+        Warn(action, "is not an object of the world with a collider");
+        return;
+    }
+    ClickWorld(action, *object);
 }
 
 void ScriptActions::ClickWidget(const ScriptAction& action, engine::GameObject& object)
@@ -95,8 +117,12 @@ void ScriptActions::ClickWorld(const ScriptAction& action, engine::GameObject& o
         Warn(action, "is hidden");
         return;
     }
+    const bool touch = action.kind == ScriptAction::Kind::Touch;
+    const engine::Vector3 aim = touch && action.hasPoint
+                                    ? engine::Vector3(action.point[0], action.point[1], action.point[2])
+                                    : object.transform().position();
     engine::Vector2 pixel;
-    if (!WorldPointer::PixelOf(engine_, object.transform().position(), screen_, pixel)) {
+    if (!WorldPointer::PixelOf(engine_, aim, screen_, pixel)) {
         Warn(action, WorldPointer::RenderingCamera(engine_) ? "is off screen (behind the camera)"
                                                             : "cannot be aimed at: there is no camera");
         return;
@@ -116,9 +142,14 @@ void ScriptActions::ClickWorld(const ScriptAction& action, engine::GameObject& o
         Warn(action, "is covered by " + hit.widget->path());
         return;
     }
-    engine::GameObject* hit = WorldPointer::ObjectAt(engine_, pixel, screen_);
+    // A touch is the aimed touch's, which the player's own bird does not stop.
+    engine::GameObject* hit =
+        touch ? WorldPointer::CastPast(engine_, pixel, screen_, WorldPointer::PassedFor(engine_, &object), hits_).object
+              : WorldPointer::ObjectAt(engine_, pixel, screen_);
     if (hit != &object) {
-        Warn(action, hit ? "is covered by " + hit->path() : "is not met by the camera's ray through its centre");
+        Warn(action, hit ? "is covered by " + hit->path()
+                         : touch && action.hasPoint ? "is not met by the camera's ray through its point"
+                                                    : "is not met by the camera's ray through its centre");
         return;
     }
     engine_.TouchCollider(object);

@@ -10,11 +10,18 @@
 //                                  path, through the widget hit test, as a mouse click; for an
 //                                  object with a collider and no button, at the pixel of its
 //                                  position, through the widgets and then the camera's ray
+//   touch                          a world object's touch at the pixel of the line's "point" (else
+//                                  of its position), through the widgets and then the camera's
+//                                  ray, which the player's bird does not stop: what the window's
+//                                  pointer or aimed touch did (app/WorldPointer)
 // A click on a path that is missing, hidden, off screen, not pressable now or covered by something
 // else presses nothing and writes one warning naming the path (and what covers it).
 
+#include <vector>
+
 #include "app/InputScript.h"
 #include "engine/math/MathTypes.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/ui/WidgetHitTest.h"
 #include "engine/ui/WidgetPointer.h"
 
@@ -34,6 +41,8 @@ public:
 private:
     void Click(const ScriptAction& action);
     void ClickWidget(const ScriptAction& action, engine::GameObject& object);
+    void Touch(const ScriptAction& action);
+    // A click or a touch of a world object.
     void ClickWorld(const ScriptAction& action, engine::GameObject& object);
     // The warning "script line <n>: <path> <what>".
     void Warn(const ScriptAction& action, const std::string& what);
@@ -42,5 +51,6 @@ private:
 
     engine::Engine& engine_;
     engine::WidgetPointer pointer_;
+    std::vector<engine::RaycastHit> hits_;  // a touch's ray, kept to reuse
     engine::Vector2 screen_ = engine::WidgetHitTest::kHeadlessScreen;
 };

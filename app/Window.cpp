@@ -57,10 +57,20 @@ bool Window::Open(const char* title, int width, int height, std::string& error)
     return true;
 }
 
-void Window::ToggleFullscreen()
+void Window::SetFullscreen(bool on)
 {
-    fullscreen_ = !fullscreen_;
+    if (on == fullscreen_ || !window_)
+        return;
+    fullscreen_ = on;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::SetVsync(bool on)
+{
+    if (on == vsync_ || !window_)
+        return;
+    vsync_ = on;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
 }
 
 void Window::SetMouseCaptured(bool captured)

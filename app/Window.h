@@ -1,6 +1,7 @@
 #pragma once
-// The game's desktop window: SDL2 with an OpenGL 3.3 core context through libepoxy, vsync on,
-// resizable, F11 toggles borderless fullscreen. Owns the SDL video subsystem while open.
+// The game's desktop window: SDL2 with an OpenGL 3.3 core context through libepoxy, vsync on
+// unless switched off, resizable, borderless fullscreen on request. Owns the SDL video subsystem
+// while open.
 
 #include <SDL.h>
 
@@ -19,7 +20,10 @@ public:
 
     // False with `error` when there is no display, no GL context, or GL below 3.3.
     bool Open(const char* title, int width, int height, std::string& error);
-    void ToggleFullscreen();
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return fullscreen_; }
+    // Frames held to the display's refresh (on after Open).
+    void SetVsync(bool on);
     // Hides and confines the cursor (relative mouse mode) while `captured`.
     void SetMouseCaptured(bool captured);
     void Swap();
@@ -35,5 +39,6 @@ private:
     SDL_GLContext context_ = nullptr;
     bool videoStarted_ = false;
     bool fullscreen_ = false;
+    bool vsync_ = true;
     bool captured_ = false;
 };

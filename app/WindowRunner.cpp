@@ -9,6 +9,7 @@
 #include "app/InputMapper.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Screenshot.h"
+#include "save/GameOptions.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int WindowRunner::Run(const RunOptions& options)
             return 2;
         }
     }
-    if (!OpenWindow())
+    if (!OpenWindow(options.windowWidth, options.windowHeight))
         return kNoWindow;
     GameSession session;
     // The log goes out line by line: `quillmoss > log` can be followed while the window runs.
@@ -39,11 +40,16 @@ int WindowRunner::Run(const RunOptions& options)
         return 1;
     }
     engine::Engine& engine = session.engine;
+    FollowOptions(engine);  // the player's window and vsync from the first frame
     drawer_.StartOverlay(engine, window_);
     audio_.Open(engine.debug);  // without a device the game runs silent (one error line)
     int exitCode = 0;
     {
         InputMapper input(engine);  // goes before the engine: it closes a recording after the last frame
+        int width = 0;
+        int height = 0;
+        window_.WindowSize(width, height);
+        input.SetWindowSize(engine::Vector2(static_cast<float>(width), static_cast<float>(height)));
         if (!options.recordPath.empty()) {
             std::string error;
             if (!input.Record(options.recordPath, options.scene, session.seed, error)) {
@@ -67,7 +73,7 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
         // drawn at full size. The last two draw, so the picture is a steady frame's.
         const long frames = FrameLimit(options, kScreenshotSeconds);
         drawer_.SetDynamicScale(false);
-        for (long frame = 1; frame <= frames && !engine.quitRequested() && !scriptQuit_ && PollEvents(input); ++frame) {
+        for (long frame = 1; frame <= frames && !engine.quitRequested() && !scriptQuit_ && PollEvents(engine, input); ++frame) {
             RunGameFrames(engine, input, 1);
             if (frame == frames - 1) {
                 DrawFrame(engine, input);
@@ -80,7 +86,7 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
     const long limit = FrameLimit(options, -1.0);
     auto last = Clock::now();
     while (!engine.quitRequested() && !input.wantsQuit() && !scriptQuit_ &&
-           (limit < 0 || engine.time.frameCount < limit) && PollEvents(input)) {
+           (limit < 0 || engine.time.frameCount < limit) && PollEvents(engine, input)) {
         const auto now = Clock::now();
         const int steps = stepper_.Advance(std::chrono::duration<double>(now - last).count());
         last = now;
@@ -91,10 +97,10 @@ int WindowRunner::Loop(engine::Engine& engine, InputMapper& input, const RunOpti
     return 0;
 }
 
-bool WindowRunner::OpenWindow()
+bool WindowRunner::OpenWindow(int width, int height)
 {
     std::string error;
-    if (!window_.Open("Quillmoss", Window::kDefaultWidth, Window::kDefaultHeight, error)) {
+    if (!window_.Open("Quillmoss", width, height, error)) {
         std::fprintf(err_, "quillmoss: %s.\nRun with --headless to play without a window.\n", error.c_str());
         return false;
     }
@@ -107,7 +113,7 @@ bool WindowRunner::OpenWindow()
     return true;
 }
 
-bool WindowRunner::PollEvents(InputMapper& input)
+bool WindowRunner::PollEvents(engine::Engine& engine, InputMapper& input)
 {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -115,8 +121,13 @@ bool WindowRunner::PollEvents(InputMapper& input)
         if (event.type == SDL_QUIT)
             return false;
         if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-            if (event.key.keysym.sym == SDLK_F11)
-                window_.ToggleFullscreen();
+            if (event.key.keysym.sym == SDLK_F11) {
+                // The options' switch, kept like any choice made on the options screen.
+                if (auto* options = engine.GetSystem<GameOptions>())
+                    options->SetFullscreen(!options->values().fullscreen);
+                else
+                    window_.SetFullscreen(!window_.fullscreen());
+            }
             if (event.key.keysym.sym == SDLK_F1)
                 drawer_.inspector().Toggle();
         }
@@ -141,8 +152,19 @@ void WindowRunner::RunGameFrames(engine::Engine& engine, InputMapper& input, int
         engine.Frame(WindowStepper::kFrameSeconds);
     }
     drawer_.stats().gameMs = MillisecondsSince(start);
+    FollowOptions(engine);
     window_.SetMouseCaptured(input.mouseCaptured());
     audio_.Update(engine);
+}
+
+void WindowRunner::FollowOptions(const engine::Engine& engine)
+{
+    const auto* options = engine.GetSystem<GameOptions>();
+    if (!options || options->revision() == optionsRevision_)
+        return;
+    optionsRevision_ = options->revision();
+    window_.SetFullscreen(options->values().fullscreen);
+    window_.SetVsync(options->values().vsync);
 }
 
 bool WindowRunner::ApplyScript(const engine::Engine& engine, InputMapper& input)

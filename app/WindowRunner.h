@@ -1,7 +1,8 @@
 #pragma once
 // Runs the game in a window: the same game frames of exactly 1/60 s as the headless runner (see
 // WindowStepper for catching up), then one drawn frame: the world (engine/render/Renderer), the
-// widgets and the inspector overlay (F1) through Dear ImGui. F11 toggles fullscreen.
+// widgets and the inspector overlay (F1) through Dear ImGui. The window follows the player's
+// options (fullscreen, vsync) whenever they change; F11 switches the fullscreen option.
 //
 // With --screenshot FILE the run is deterministic in content: it runs --seconds (default 2, or to the
 // end of the --script) of game frames one after another regardless of real time, draws the last two
@@ -42,17 +43,19 @@ public:
 
 private:
     // False (message printed) when there is no window, GL context or renderer.
-    bool OpenWindow();
+    bool OpenWindow(int width, int height);
     // Runs game frames and draws until the game, the player or --seconds ends it.
     int Loop(engine::Engine& engine, InputMapper& input, const RunOptions& options);
     // Polls SDL into the input mapper; false once the window is closed.
-    bool PollEvents(InputMapper& input);
+    bool PollEvents(engine::Engine& engine, InputMapper& input);
     void RunGameFrames(engine::Engine& engine, InputMapper& input, int count);
     // Applies the script lines due before the next game frame; false once a quit line is met.
     bool ApplyScript(const engine::Engine& engine, InputMapper& input);
     // The game frames to run: --seconds, else to the script's end, else `fallbackSeconds` (none: -1).
     long FrameLimit(const RunOptions& options, double fallbackSeconds) const;
     void DrawFrame(engine::Engine& engine, const InputMapper& input);
+    // Fullscreen and vsync as the options say, when they changed.
+    void FollowOptions(const engine::Engine& engine);
     int TakeScreenshot(const std::string& path);
 
     std::FILE* out_;
@@ -65,4 +68,5 @@ private:
     InputScript script_;
     std::size_t next_ = 0;      // the next script line to apply
     bool scriptQuit_ = false;   // a quit line was met
+    int optionsRevision_ = -1;  // the GameOptions revision the window follows
 };

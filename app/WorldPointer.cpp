@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ITouchTarget.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
@@ -10,10 +11,44 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/WidgetHitTest.h"
 
 namespace {
 
 constexpr float kDegToRad = 3.14159265f / 180.0f;
+
+bool OnWindow(engine::Vector2 pixel, engine::Vector2 screen)
+{
+    return pixel.x >= 0.0f && pixel.y >= 0.0f && pixel.x < screen.x && pixel.y < screen.y;
+}
+
+bool Under(const engine::GameObject* object, const engine::GameObject* root)
+{
+    for (; object; object = object->parent()) {
+        if (object == root)
+            return true;
+    }
+    return false;
+}
+
+// The ray through a window pixel, from the camera, in world axes; false without a camera.
+bool RayThrough(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen, engine::Vector3& origin,
+                engine::Vector3& direction, float& length)
+{
+    const engine::Camera* camera = WorldPointer::RenderingCamera(engine);
+    if (!camera || screen.x <= 0.0f || screen.y <= 0.0f)
+        return false;
+    // In the camera's own axes (x right, y up, z forward), then the world's.
+    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+    const float aspect = screen.x / screen.y;
+    const float x = (2.0f * point.x / screen.x - 1.0f) * tanHalf * aspect;
+    const float y = (1.0f - 2.0f * point.y / screen.y) * tanHalf;
+    const engine::Transform& t = camera->transform();
+    origin = t.position();
+    direction = t.rotation() * engine::Vector3(x, y, 1.0f);
+    length = camera->farClipPlane;
+    return true;
+}
 
 }  // namespace
 
@@ -24,25 +59,40 @@ const engine::Camera* WorldPointer::RenderingCamera(const engine::Engine& engine
     return camera ? camera : engine.FindObjectOfType<engine::Camera>();
 }
 
-engine::GameObject* WorldPointer::ObjectAt(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen)
+WorldPointer::Hit WorldPointer::Cast(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen)
 {
     const engine::PhysicsWorld* physics = engine.GetSystem<engine::PhysicsWorld>();
-    const engine::Camera* camera = RenderingCamera(engine);
-    if (!physics || !camera || screen.x <= 0.0f || screen.y <= 0.0f)
-        return nullptr;
-    // The ray through the pixel, in the camera's own axes (x right, y up, z forward), then the world's.
-    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * kDegToRad);
-    const float aspect = screen.x / screen.y;
-    const float x = (2.0f * point.x / screen.x - 1.0f) * tanHalf * aspect;
-    const float y = (1.0f - 2.0f * point.y / screen.y) * tanHalf;
-    const engine::Transform& t = camera->transform();
-    const engine::Vector3 direction = t.rotation() * engine::Vector3(x, y, 1.0f);
+    engine::Vector3 origin;
+    engine::Vector3 direction;
+    float length = 0.0f;
+    if (!physics || !RayThrough(engine, point, screen, origin, direction, length))
+        return {};
     engine::RaycastHit hit;
-    if (!physics->Raycast(t.position(), direction, camera->farClipPlane, engine::PhysicsWorld::kAllLayers,
+    if (!physics->Raycast(origin, direction, length, engine::PhysicsWorld::kAllLayers,
                           engine::QueryTriggerInteraction::Ignore, hit) ||
         !hit.collider)
-        return nullptr;
-    return &hit.collider->gameObject();
+        return {};
+    return Hit{&hit.collider->gameObject(), hit.point};
+}
+
+WorldPointer::Hit WorldPointer::CastPast(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen,
+                                         const engine::GameObject* passed, std::vector<engine::RaycastHit>& hits)
+{
+    if (!passed)
+        return Cast(engine, point, screen);
+    const engine::PhysicsWorld* physics = engine.GetSystem<engine::PhysicsWorld>();
+    engine::Vector3 origin;
+    engine::Vector3 direction;
+    float length = 0.0f;
+    if (!physics || !RayThrough(engine, point, screen, origin, direction, length))
+        return {};
+    physics->RaycastAll(origin, direction, hits, length, engine::PhysicsWorld::kAllLayers,
+                        engine::QueryTriggerInteraction::Ignore);
+    for (const engine::RaycastHit& hit : hits) {
+        if (hit.collider && !Under(&hit.collider->gameObject(), passed))
+            return Hit{&hit.collider->gameObject(), hit.point};
+    }
+    return {};
 }
 
 bool WorldPointer::PixelOf(const engine::Engine& engine, engine::Vector3 world, engine::Vector2 screen,
@@ -63,8 +113,62 @@ bool WorldPointer::PixelOf(const engine::Engine& engine, engine::Vector3 world, 
     return true;
 }
 
-bool WorldPointer::Touch(engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen)
+const engine::GameObject* WorldPointer::PassedFor(const engine::Engine& engine, const engine::GameObject* target)
 {
-    engine::GameObject* object = ObjectAt(engine, point, screen);
-    return object && engine.TouchCollider(*object);
+    const engine::GameObject* bird = engine.FindWithTag("Player");
+    return bird && !Under(target, bird) ? bird : nullptr;
+}
+
+WorldPointer::Hit WorldPointer::Touch(engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen)
+{
+    const Hit hit = Cast(engine, point, screen);
+    return hit.object && engine.TouchCollider(*hit.object) ? hit : Hit{};
+}
+
+WorldPointer::Hit WorldPointer::TouchAimed(engine::Engine& engine, engine::Vector2 screen, Scratch& scratch)
+{
+    const engine::Vector2 middle = screen * 0.5f;
+    const engine::GameObject* bird = PassedFor(engine, nullptr);
+    Hit best;
+    if (!engine::WidgetHitTest::At(engine, middle, screen).widget) {
+        best = CastPast(engine, middle, screen, bird, scratch.hits);
+        if (best.object && !TakesTouches(*best.object))
+            best = Hit{};
+    }
+    if (!best.object) {
+        float nearest = kAimRadius * screen.y;
+        scratch.targets.clear();
+        engine.FindObjectsOfType(scratch.targets);
+        for (const Kest::ITouchTarget* target : scratch.targets) {
+            const auto* component = dynamic_cast<const engine::Component*>(target);
+            if (!component || !component->isActiveAndEnabled() || !target->TakesTouches())
+                continue;
+            engine::GameObject& object = component->gameObject();
+            engine::Vector2 pixel;
+            if (!PixelOf(engine, object.transform().position(), screen, pixel) || !OnWindow(pixel, screen))
+                continue;
+            const float off = std::hypot(pixel.x - middle.x, pixel.y - middle.y);
+            if (off > nearest || engine::WidgetHitTest::At(engine, pixel, screen).widget)
+                continue;
+            if (const Hit hit = CastPast(engine, pixel, screen, PassedFor(engine, &object), scratch.hits);
+                hit.object == &object) {
+                best = hit;
+                nearest = off;
+            }
+        }
+        scratch.targets.clear();
+    }
+    return best.object && engine.TouchCollider(*best.object) ? best : Hit{};
+}
+
+// --- helpers ---
+
+bool WorldPointer::TakesTouches(const engine::GameObject& object)
+{
+    for (const auto& component : object.components()) {
+        const auto* target = dynamic_cast<const Kest::ITouchTarget*>(component.get());
+        if (target && component->isActiveAndEnabled() && target->TakesTouches())
+            return true;
+    }
+    return false;
 }

@@ -137,15 +137,16 @@ struct Playground {
         }
         return false;
     }
-    // Metres between the bird and the ground below it.
+    // Metres between the bird and the ground below it (the terrain or a rock, not a tree's crown).
     float HeightAboveGround() const
     {
         const auto* physics = engine.GetSystem<engine::PhysicsWorld>();
         const engine::Vector3 from = bird->position();
         std::vector<engine::RaycastHit> found;
+        constexpr std::uint32_t kGround = (1u << 0) | (1u << 9);
         if (physics)
-            physics->RaycastAll(from + engine::Vector3(0, 500, 0), engine::Vector3(0, -1, 0), found, 2000.0f,
-                                engine::PhysicsWorld::kAllLayers, engine::QueryTriggerInteraction::Ignore);
+            physics->RaycastAll(from + engine::Vector3(0, 500, 0), engine::Vector3(0, -1, 0), found, 2000.0f, kGround,
+                                engine::QueryTriggerInteraction::Ignore);
         for (const engine::RaycastHit& hit : found) {
             if (!IsBird(hit.collider->transform()))
                 return from.y - hit.point.y;

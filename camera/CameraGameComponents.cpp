@@ -6,6 +6,7 @@
 #include "camera/CameraUpdateChanger.h"
 #include "camera/Flythrough.h"
 #include "camera/LookatCamera.h"
+#include "camera/StrikeCamera.h"
 #include "engine/registry/ComponentRegistry.h"
 
 namespace Kest {
@@ -18,6 +19,7 @@ void CameraGameComponents::Register(engine::ComponentRegistry& registry)
     registry.Add<CameraUpdateChanger>("Kest::CameraUpdateChanger");
     registry.Add<LookatCamera>("LookatCamera");
     registry.Add<Flythrough>("Flythrough");
+    registry.Add<StrikeCamera>("StrikeCamera");
 }
 
 }  // namespace Kest

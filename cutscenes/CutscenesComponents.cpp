@@ -1,6 +1,7 @@
 #include "cutscenes/CutscenesComponents.h"
 
 #include "cutscenes/ActionTrigger.h"
+#include "cutscenes/CharacterGestures.h"
 #include "cutscenes/DialogueDucking.h"
 #include "cutscenes/DialogueManager.h"
 #include "cutscenes/DialogueTrigger.h"
@@ -29,6 +30,7 @@ void CutscenesComponents::Register(engine::ComponentRegistry& registry)
     registry.Add<HumanoidBehavior>("Kest::HumanoidBehavior");
     registry.Add<ActionTrigger>("Kest::ActionTrigger");
     registry.Add<TransformPositionLerp>("Kest::TransformPositionLerp");
+    registry.Add<CharacterGestures>("CharacterGestures");
 }
 
 }  // namespace Kest

@@ -6,7 +6,10 @@
 #include "effects/RadialBlur.h"
 #include "effects/RotateGameObject.h"
 #include "effects/SkinMeshToMesh.h"
+#include "effects/SpeedCues.h"
+#include "effects/StrikeLook.h"
 #include "effects/TerrainQualitySettings.h"
+#include "effects/WindStreaks.h"
 #include "engine/registry/ComponentRegistry.h"
 
 void EffectsComponents::Register(engine::ComponentRegistry& registry)
@@ -18,4 +21,7 @@ void EffectsComponents::Register(engine::ComponentRegistry& registry)
     registry.Add<RotateGameObject>("RotateGameObject");
     registry.Add<SkinMeshToMesh>("SkinMeshToMesh");
     registry.Add<TerrainQualitySettings>("TerrainQualitySettings");
+    registry.Add<SpeedCues>("SpeedCues");
+    registry.Add<StrikeLook>("StrikeLook");
+    registry.Add<WindStreaks>("WindStreaks");
 }

@@ -24,8 +24,9 @@ void RadialBlur::BlurHandler()
     engine::ScreenMaterial* material = blurMaterial.get();
     if (!material)
         return;
-    material->floats.Set(amountString, blurAMount);
+    material->floats.Set(amountString, blurAMount > sustain ? blurAMount : sustain);
     material->floats.Set(samplesString, samples);
+    material->floats.Set(vignetteString, vignette);
 }
 
 void RadialBlur::Awake()
@@ -56,6 +57,9 @@ void RadialBlur::describe(engine::TypeBuilder<RadialBlur>& type)
         .field("samples", &RadialBlur::samples)
         .field("blurMaterial", &RadialBlur::blurMaterial)
         .field("amountString", &RadialBlur::amountString)
-        .field("samplesString", &RadialBlur::samplesString);
+        .field("samplesString", &RadialBlur::samplesString)
+        .field("sustain", &RadialBlur::sustain, {0.0f, 1.0f})
+        .field("vignette", &RadialBlur::vignette, {0.0f, 1.0f})
+        .field("vignetteString", &RadialBlur::vignetteString);
     type.operation("Blur", &RadialBlur::Blur).operation("BlurHandler", &RadialBlur::BlurHandler);
 }

@@ -2,7 +2,10 @@
 // A radial blur that fades out after each burst: Blur sets the amount to 0.5 and every frame (or,
 // without `URP`, before each copy of the camera image) it moves toward 0 by 2 per second of game
 // time, so a burst lasts 0.25 s. The amount and sample count go to the material's properties named
-// by amountString and samplesString.
+// by amountString and samplesString. `sustain` is a lasting amount that a speed cue holds while the
+// bird is fast: the material gets the larger of the two, and the burst fades as before. `vignette`
+// (0..1, written to vignetteString) darkens the picture's edges in the same pass; the strike's look
+// sets it while the game runs slowed.
 
 #include <string>
 
@@ -28,6 +31,9 @@ public:
     engine::Ref<engine::ScreenMaterial> blurMaterial;
     std::string amountString = "_EffectAmount";
     std::string samplesString = "_Samples";
+    float sustain = 0.0f;  // the least amount written, whatever the burst does; 0: bursts only
+    float vignette = 0.0f;  // 0 none .. 1 black corners
+    std::string vignetteString = "_Vignette";
 
     // The stored one, or (none stored, or destroyed) the first one in the loaded scenes.
     static RadialBlur* Instance(engine::Engine& engine);

@@ -24,7 +24,8 @@ constexpr std::array<engine::TerrainDetail, 6> kTerrainQualityRows{{
 
 void TerrainQualitySettings::UpdateQuality()
 {
-    const std::optional<engine::TerrainDetail> row = RowFor(engine::QualitySettings::LevelOf(engine()));
+    appliedLevel_ = engine::QualitySettings::LevelOf(engine());
+    const std::optional<engine::TerrainDetail> row = RowFor(appliedLevel_);
     if (!row)
         return;
     if (auto* terrain = engine().FindObjectOfType<engine::TerrainCollider>())
@@ -42,6 +43,14 @@ void TerrainQualitySettings::Start()
 {
     engine().debug.Log("updating terrain quality");
     UpdateQuality();
+}
+
+void TerrainQualitySettings::Update()
+{
+    if (engine::QualitySettings::LevelOf(engine()) != appliedLevel_) {
+        engine().debug.Log("updating terrain quality");
+        UpdateQuality();
+    }
 }
 
 void TerrainQualitySettings::describe(engine::TypeBuilder<TerrainQualitySettings>& type)

@@ -1,6 +1,7 @@
 #pragma once
 // Chooses the active terrain's detail from the device's quality level when it starts: one row of a
-// table per level 0 (fastest) .. 5 (best). Another level leaves the terrain as authored.
+// table per level 0 (fastest) .. 5 (best). Another level leaves the terrain as authored. A level
+// changed later (the options screen) is applied in the next frame.
 
 #include <optional>
 
@@ -21,6 +22,10 @@ public:
     static std::optional<engine::TerrainDetail> RowFor(int level);
 
     void Start() override;
+    void Update() override;
 
     static void describe(engine::TypeBuilder<TerrainQualitySettings>& type);
+
+private:
+    int appliedLevel_ = -1;  // the quality level last applied
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Fires OnClick when a touch press lands on this object's collider.
 
+#include "core/ITouchTarget.h"
 #include "engine/event/SceneEvent.h"
 #include "engine/scene/Component.h"
 
@@ -9,9 +10,11 @@ template <class T>
 class TypeBuilder;
 }
 
-class OnMouseDownEvents : public engine::Component {
+class OnMouseDownEvents : public engine::Component, public Kest::ITouchTarget {
 public:
     engine::SceneEvent OnClick;
+
+    bool TakesTouches() const override { return OnClick.GetPersistentEventCount() > 0 || OnClick.listenerCount() > 0; }
 
     void OnMouseDown() override;
 

@@ -22,6 +22,9 @@ constexpr float kFlutterRate = 1.5f;
 constexpr float kFlapBaseLift = 8.0f;     // degrees the flapping stroke is centred above level
 constexpr float kClimbSmoothing = 4.0f;   // 1/s
 constexpr float kAudibleAmplitude = 10.0f;  // degrees: weaker strokes make no sound
+constexpr float kSpreadLegShare = 0.3f;     // of the tuck, jumping or falling: the feet reach for the ground
+constexpr float kLegDrawnUp = 0.55f;        // of a leg's length drawn up into the belly when fully tucked
+constexpr float kToesClosed = 0.7f;         // of the toes' reach closed in when fully tucked
 
 float Ease(float value, float target, float sharpness, float dt)
 {
@@ -61,12 +64,25 @@ void BirdWings::LateUpdate()
     Apply();
 }
 
+bool BirdWings::PosedGliding() const
+{
+    const engine::Animator* posed = PoseAnimator.get();
+    if (!posed || posed->controller.empty())
+        return false;
+    const engine::AnimatorStateInfo state = posed->IsInTransition() ? posed->GetNextStateInfo() : posed->GetCurrentStateInfo();
+    return state.IsName(GlideState);
+}
+
 BirdWings::Pose BirdWings::ChoosePose(const engine::Animator& bird) const
 {
+    if (PosedGliding())
+        return Pose::Gliding;
     // During a cross-fade the state being entered decides; the easing does the blend.
     const engine::AnimatorStateInfo state = bird.IsInTransition() ? bird.GetNextStateInfo() : bird.GetCurrentStateInfo();
-    if (state.IsName("Fly"))
-        return bird.GetFloat("FlyForward") > GlideAbove ? Pose::Gliding : Pose::Flapping;
+    if (state.IsName("Fly")) {
+        const bool diving = DiveSpeed > 0.0f && climbRate < -DiveSpeed;
+        return diving || bird.GetFloat("FlyForward") > GlideAbove ? Pose::Gliding : Pose::Flapping;
+    }
     if (state.IsName("Jump") || state.IsName("Fall"))
         return Pose::Spread;
     return Pose::Folded;
@@ -85,14 +101,16 @@ BirdWings::Target BirdWings::TargetOf(Pose chosen, const engine::Animator& bird)
         const float forward = std::clamp(bird.GetFloat("FlyForward") / 0.5f, 0.0f, 1.0f);
         const float climb = std::clamp(climbRate / std::max(ClimbSpeed, 0.1f), 0.0f, 1.0f);
         target.lift = kFlapBaseLift;
-        target.amplitude = FlapAmplitude;
+        target.amplitude = FlapAmplitude * (1.0f + (ClimbStrokeFactor - 1.0f) * climb);
         target.pitch = FlightPitch;
         target.rate = (HoverBeatRate + (CruiseBeatRate - HoverBeatRate) * forward) * (1.0f + (ClimbBeatFactor - 1.0f) * climb);
+        target.legs = LegTuck;
         break;
     }
     case Pose::Gliding:
         target.lift = GlideDihedral;
         target.pitch = FlightPitch;
+        target.legs = LegTuck;
         break;
     case Pose::Spread:
         target.lift = kHalfOpenLift;
@@ -100,6 +118,7 @@ BirdWings::Target BirdWings::TargetOf(Pose chosen, const engine::Animator& bird)
         target.amplitude = kFlutterAmplitude;
         target.rate = kFlutterRate;
         target.pitch = FallPitch;
+        target.legs = LegTuck * kSpreadLegShare;
         break;
     }
     return target;
@@ -112,6 +131,7 @@ void BirdWings::Advance(const Target& target, float dt)
     twist = Ease(twist, target.twist, PoseSharpness, dt);
     pitch = Ease(pitch, target.pitch, PoseSharpness, dt);
     amplitude = Ease(amplitude, target.amplitude, PoseSharpness, dt);
+    legSwing = Ease(legSwing, target.legs, PoseSharpness, dt);
     // The beat keeps its pace while the wings settle, so a stroke fades out instead of stopping.
     if (target.rate > 0.0f)
         beatRate = Ease(beatRate, target.rate, PoseSharpness, dt);
@@ -141,12 +161,32 @@ void BirdWings::Apply() const
     // The left wing's span is -x: raising it turns it about -z, sweeping it back about -y. Both
     // wings twist the same way about x, their span axis: a negative turn raises the leading edge.
     const engine::Quaternion turn = engine::Quat::AngleAxis(-twist, engine::Vec3::right);
-    if (engine::Transform* left = WingL.get())
+    // Folding draws the span in as well (along each wing's own x), by how far the wing is swept back.
+    const float folded = FoldSweep > 0.0f ? std::clamp(sweep / FoldSweep, 0.0f, 1.0f) : 0.0f;
+    const engine::Vector3 span(1.0f - (1.0f - FoldSpan) * folded, 1.0f, 1.0f);
+    if (engine::Transform* left = WingL.get()) {
         left->localRotation = level * engine::Quat::AngleAxis(-sweep, engine::Vec3::up) *
                               engine::Quat::AngleAxis(-lift, engine::Vec3::forward) * turn;
-    if (engine::Transform* right = WingR.get())
+        left->localScale = span;
+    }
+    if (engine::Transform* right = WingR.get()) {
         right->localRotation = level * engine::Quat::AngleAxis(sweep, engine::Vec3::up) *
                                engine::Quat::AngleAxis(lift, engine::Vec3::forward) * turn;
+        right->localScale = span;
+    }
+    if (engine::Transform* head = Head.get())
+        head->localRotation = level;
+    // A positive turn about x swings a leg hanging down (-y) back toward the tail (-z); a tucked leg
+    // is drawn up against the belly as well, its toes (along its z) closed into a fist.
+    const engine::Quaternion legs = engine::Quat::AngleAxis(legSwing, engine::Vec3::right);
+    const float drawn = LegTuck > 0.0f ? std::clamp(legSwing / LegTuck, 0.0f, 1.0f) : 0.0f;
+    const engine::Vector3 length(1.0f, 1.0f - kLegDrawnUp * drawn, 1.0f - kToesClosed * drawn);
+    for (engine::Transform* leg : {LegL.get(), LegR.get()}) {
+        if (leg) {
+            leg->localRotation = legs;
+            leg->localScale = length;
+        }
+    }
 }
 
 void BirdWings::describe(engine::TypeBuilder<BirdWings>& type)
@@ -155,20 +195,29 @@ void BirdWings::describe(engine::TypeBuilder<BirdWings>& type)
         .field("WingL", &BirdWings::WingL)
         .field("WingR", &BirdWings::WingR)
         .field("Body", &BirdWings::Body)
+        .field("Head", &BirdWings::Head)
+        .field("LegL", &BirdWings::LegL)
+        .field("LegR", &BirdWings::LegR)
+        .field("PoseAnimator", &BirdWings::PoseAnimator)
+        .field("GlideState", &BirdWings::GlideState)
         .field("WingAudio", &BirdWings::WingAudio)
         .field("WingBeatClip", &BirdWings::WingBeatClip)
         .field("CruiseBeatRate", &BirdWings::CruiseBeatRate)
         .field("HoverBeatRate", &BirdWings::HoverBeatRate)
         .field("ClimbBeatFactor", &BirdWings::ClimbBeatFactor)
+        .field("ClimbStrokeFactor", &BirdWings::ClimbStrokeFactor)
         .field("ClimbSpeed", &BirdWings::ClimbSpeed)
         .field("GlideAbove", &BirdWings::GlideAbove)
+        .field("DiveSpeed", &BirdWings::DiveSpeed)
         .field("FlapAmplitude", &BirdWings::FlapAmplitude)
         .field("FoldSweep", &BirdWings::FoldSweep)
         .field("FoldDroop", &BirdWings::FoldDroop)
         .field("FoldTwist", &BirdWings::FoldTwist)
+        .field("FoldSpan", &BirdWings::FoldSpan, {0.1f, 1.0f})
         .field("GlideDihedral", &BirdWings::GlideDihedral)
         .field("PoseSharpness", &BirdWings::PoseSharpness)
         .field("BodyPivot", &BirdWings::BodyPivot)
         .field("FlightPitch", &BirdWings::FlightPitch)
-        .field("FallPitch", &BirdWings::FallPitch);
+        .field("FallPitch", &BirdWings::FallPitch)
+        .field("LegTuck", &BirdWings::LegTuck);
 }

@@ -282,8 +282,8 @@ void CharacterController::Flight(float dt)
             engine::Transform& visual = model->transform();
             visual.localRotation = Quat::Slerp(visual.localRotation, Quat::identity, kLevelRate * dt);
         }
-    } else if (const engine::Camera* cam = ViewCamera()) {
-        const Quaternion view = Quat::LookRotation(cam->transform().forward());
+    } else if (ViewCamera()) {
+        const Quaternion view = Quat::LookRotation(ViewForward());
         self.setRotation(Quat::Slerp(self.rotation(), view, kLevelRate * dt));
     }
     FlyingGroundChecker(dt);
@@ -297,6 +297,14 @@ const engine::Camera* CharacterController::ViewCamera()
         m_Cam = brain ? brain->GetComponent<engine::Camera>() : nullptr;
     }
     return m_Cam.get();
+}
+
+Vector3 CharacterController::ViewForward() const
+{
+    if (const engine::CameraBrain* brain = m_CamBrain.get())
+        return brain->AimRotation() * Vec3::forward;
+    const engine::Camera* cam = m_Cam.get();
+    return cam ? cam->transform().forward() : transform().forward();
 }
 
 void CharacterController::FlyingGroundChecker(float dt)

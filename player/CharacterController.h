@@ -119,6 +119,9 @@ private:
     // The Camera on the camera manager's brain (through Kest::ICameraRig), looked up again whenever
     // the brain changes or appears; null while there is none.
     const engine::Camera* ViewCamera();
+    // The direction flight steers toward: where the rig's brain aims (the orbit's own view, which a
+    // trailing camera shows a moment later), or the camera's forward without a brain.
+    engine::Vector3 ViewForward() const;
 
     // The rotation with its pitch and roll removed (x and z quaternion parts zeroed), heading kept.
     static engine::Quaternion HeadingOnly(const engine::Quaternion& rotation);

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Vec3.h"
 #include "engine/registry/TypeBuilder.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "player/CharacterController.h"
 
@@ -45,10 +46,10 @@ void ControllerInputManager::InputHandler()
     if (!m_Jump)
         m_Jump = input.GetButtonDown("Jump");
 
-    if (const engine::Transform* cam = ViewCamera()) {
-        const Vector3 forward = cam->forward();
+    if (engine::Quaternion view; ViewRotation(view)) {
+        const Vector3 forward = view * Vec3::forward;
         m_CamForward = Vec3::Normalized(Vector3(forward.x, 0.0f, forward.z));
-        m_Move = v * m_CamForward + h * cam->right();
+        m_Move = v * m_CamForward + h * (view * Vec3::right);
     } else {
         m_Move = v * Vec3::forward + h * Vec3::right;
     }
@@ -106,6 +107,16 @@ const engine::Transform* ControllerInputManager::ViewCamera()
     if (m_Cam.get() != view)
         m_Cam = view;
     return view;
+}
+
+bool ControllerInputManager::ViewRotation(engine::Quaternion& out)
+{
+    const engine::Transform* view = ViewCamera();
+    if (!view)
+        return false;
+    const engine::CameraBrain* brain = m_CamConfigured ? nullptr : view->gameObject().GetComponent<engine::CameraBrain>();
+    out = brain ? brain->AimRotation() : view->rotation();
+    return true;
 }
 
 void ControllerInputManager::describe(engine::TypeBuilder<ControllerInputManager>& type)

@@ -62,6 +62,9 @@ public:
 private:
     // The configured camera, else the brain's object of the camera rig (null when there is none).
     const engine::Transform* ViewCamera();
+    // The view the stick is read against: the configured camera's rotation, or the rig brain's aim
+    // (the orbit's own view, which a trailing camera shows a moment later). False without either.
+    bool ViewRotation(engine::Quaternion& out);
 
     engine::Ref<engine::Component> m_CameraRig;  // the component that implements ICameraRig
     bool m_CamConfigured = false;                // m_Cam came from the scene, not from the rig

@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/registry/ComponentRegistry.h"
+#include "player/BirdBank.h"
 #include "player/BirdWings.h"
 #include "player/CharacterController.h"
 #include "player/ControllerInputManager.h"
@@ -30,6 +31,7 @@ void PlayerComponents::Register(engine::Engine& engine)
     registry.Add<StepTrigger>("StepTrigger");
     registry.Add<StepsManager>("StepsManager");
     registry.Add<BirdWings>("BirdWings");
+    registry.Add<BirdBank>("BirdBank");
     registry.Add<FootCycle>("FootCycle");
     registry.Add<WindAtSpeed>("WindAtSpeed");
     registry.Add<WaterSplashSound>("WaterSplashSound");

@@ -26,4 +26,23 @@ struct SaveKeys {
     static constexpr const char* BestStrikes0 = "BestStrikes0";  // level 0: fewest strikes that won it
     static constexpr const char* BestStrikes3 = "BestStrikes3";  // level 3: fewest strikes that won it
     static constexpr const char* BestTime4 = "BestTime4";        // level 4: shortest run, milliseconds
+
+    // The player's options (save/GameOptions). A number is stored plus one, so that 0 still means
+    // "never chosen" and the option keeps its default; a switch is 1 for the choice that is not the
+    // default.
+    static constexpr const char* QualityLevel = "QualityLevel";    // 1 + quality level 0..5; 0: level 3
+    static constexpr const char* Fullscreen = "Fullscreen";        // 1: fullscreen; 0: a window
+    static constexpr const char* VsyncOff = "VsyncOff";            // 1: frames are not held to the display
+    static constexpr const char* MasterVolume = "MasterVolume";    // 1 + percent 0..100; 0: 100 %
+    static constexpr const char* MusicVolume = "MusicVolume";      // 1 + percent 0..100; 0: 100 %
+    static constexpr const char* EffectsVolume = "EffectsVolume";  // 1 + percent 0..100; 0: 100 %
+    // 1 + percent of the standard look speed, 20..300; 0: 100 %.
+    static constexpr const char* MouseSensitivity = "MouseSensitivity";
+    static constexpr const char* StickSensitivity = "StickSensitivity";
+    static constexpr const char* InvertLook = "InvertLook";        // 1: mouse and stick up look down
+    // Key bindings, one pair per action of GameOptions::Action ("KeyJump", "PadJump", ...): the
+    // action's key as an SDL scancode, and 1 + its gamepad button (SDL_GameControllerButton);
+    // 0: the standard binding.
+    static constexpr const char* KeyPrefix = "Key";
+    static constexpr const char* PadPrefix = "Pad";
 };

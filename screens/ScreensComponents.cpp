@@ -6,6 +6,8 @@
 #include "screens/Loading.h"
 #include "screens/LoadingProgress.h"
 #include "screens/MainMenu.h"
+#include "screens/OptionsScreen.h"
+#include "screens/PauseMenu.h"
 #include "screens/Splash.h"
 #include "screens/TouchControlButton.h"
 #include "screens/UIManager.h"
@@ -17,6 +19,8 @@ void ScreensComponents::Register(engine::ComponentRegistry& registry)
     registry.Add<Loading>("Loading");
     registry.Add<LoadingProgress>("LoadingProgress");
     registry.Add<MainMenu>("MainMenu");
+    registry.Add<OptionsScreen>("OptionsScreen");
+    registry.Add<PauseMenu>("PauseMenu");
     registry.Add<Splash>("Splash");
     registry.Add<TouchControlButton>("TouchControlButton");
     registry.Add<Kest::UIManager>("Kest::UIManager");

@@ -7,6 +7,7 @@
 #include "core/ICutsceneState.h"
 #include "core/InstaceManager.h"
 #include "engine/core/Engine.h"
+#include "engine/input/DesktopInput.h"
 #include "engine/math/Mathf.h"
 #include "engine/registry/TypeBuilder.h"
 #include "engine/tween/TweenAnimation.h"
@@ -67,6 +68,7 @@ void UIManager::Focus(bool focus)
 
 void UIManager::MissionComplete(int)
 {
+    ShowBanner(false);
     Show(MissionCompletePanel, true);
     if (LastCutsceneSkipped())
         return;
@@ -76,6 +78,7 @@ void UIManager::MissionComplete(int)
 
 void UIManager::MissionSkip(int)
 {
+    ShowBanner(false);
     Show(MissionCompletePanel, true);
     StartRoutine(RewardedRoutine());
     Focus(true);
@@ -83,14 +86,18 @@ void UIManager::MissionSkip(int)
 
 void UIManager::MissionFailed()
 {
+    ShowBanner(false);
     Show(MissionFailedPanel, true);
     Focus(true);
 }
 
 void UIManager::ChangeHint(const std::string& str)
 {
-    if (engine::Button* info = InfoButton.get())
+    if (engine::Button* info = InfoButton.get()) {
         info->gameObject().SetActive(false);
+        // Hidden for a cutscene meanwhile: it stays hidden after it, as a new hint hides it.
+        std::erase_if(bannerHidden_, [&](const engine::Ref<engine::GameObject>& o) { return o.get() == &info->gameObject(); });
+    }
     if (engine::Text* hint = HintTxt.get())
         hint->text = str;
     if (engine::TweenAnimation* panel = HintPanel.get())
@@ -193,6 +200,7 @@ void UIManager::RemoveUpdate()
 
 void UIManager::TickUpdate()
 {
+    FollowDevice();
     const float target = isFocus ? 0.0f : 1.0f;
     const float step = engine().time.deltaTime;
     FadeToward(ControlsGroup.get(), target, step);
@@ -281,6 +289,35 @@ void UIManager::ShowLoadProgress(float loadProgress)
         label->text = std::to_string(std::lround(progress * 100.0f)) + "%";
 }
 
+void UIManager::FollowDevice()
+{
+    const int touch = engine().desktop.lastDevice == engine::DesktopInput::Device::Touch ? 1 : 0;
+    if (touch == touchShown_)
+        return;
+    touchShown_ = touch;
+    for (const engine::Ref<engine::GameObject>& object : TouchOnly)
+        Show(object, touch == 1);
+    Show(KeyHints, touch == 0);
+}
+
+void UIManager::ShowBanner(bool show)
+{
+    if (show) {
+        if (ResultShowing())
+            return;
+        for (const engine::Ref<engine::GameObject>& object : bannerHidden_)
+            Show(object, true);
+        bannerHidden_.clear();
+        return;
+    }
+    for (const engine::Ref<engine::GameObject>& object : Banner) {
+        if (engine::GameObject* target = object.get(); target && target->activeSelf()) {
+            target->SetActive(false);
+            bannerHidden_.push_back(object);
+        }
+    }
+}
+
 void UIManager::describe(engine::TypeBuilder<UIManager>& type)
 {
     type.field("InitFromGameManager", &UIManager::InitFromGameManager)
@@ -301,7 +338,10 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& type)
         .field("LoadingSlider", &UIManager::LoadingSlider)
         .field("LoadingText", &UIManager::LoadingText)
         .field("isFocus", &UIManager::isFocus)
-        .field("DoubleCoins", &UIManager::DoubleCoins);
+        .field("DoubleCoins", &UIManager::DoubleCoins)
+        .field("TouchOnly", &UIManager::TouchOnly)
+        .field("KeyHints", &UIManager::KeyHints)
+        .field("Banner", &UIManager::Banner);
     type.operation("Init", &UIManager::Init)
         .operation("Focus", &UIManager::Focus)
         .operation("MissionComplete", &UIManager::MissionComplete)
@@ -318,7 +358,8 @@ void UIManager::describe(engine::TypeBuilder<UIManager>& type)
         .operation("ChangeHint", &UIManager::ChangeHint)
         .operation("RateUs", &UIManager::RateUs)
         .operation("RateUsWithLink", &UIManager::RateUsWithLink)
-        .operation("InputRigState", &UIManager::InputRigState);
+        .operation("InputRigState", &UIManager::InputRigState)
+        .operation("ShowBanner", &UIManager::ShowBanner);
 }
 
 }  // namespace Kest

@@ -5,9 +5,17 @@
 // reloads. Activities report to it through IMissionScreens, the scene toggles reach its control
 // widgets through IHudControls; cutscenes, dialogue and focus shots
 // switch its focus state.
+//
+// On the desktop the touch controls (`TouchOnly`: the move pad and the big jump, run and fly
+// tiles) show only once the player has used touch input; with the keyboard, mouse or a gamepad the
+// small key hints (`KeyHints`, labels the window keeps naming the player's bindings) show instead,
+// following the device used last (engine::DesktopInput::lastDevice). What `Banner` names (the hint
+// banner, its button, the level's skip button) is hidden through cutscenes (their start and end
+// call ShowBanner) and once a result panel shows.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameManager.h"
 #include "core/IHudControls.h"
@@ -60,6 +68,9 @@ public:
     engine::Ref<GameManager> gameManager;              // set by Init
     bool isFocus = false;
     int DoubleCoins = 0;
+    std::vector<engine::Ref<engine::GameObject>> TouchOnly;    // shown after touch input only
+    engine::Ref<engine::GameObject> KeyHints;                  // shown otherwise
+    std::vector<engine::Ref<engine::GameObject>> Banner;       // hidden in cutscenes and on the panels
 
     // The registered HUD; when none is registered (or it was destroyed), the first one found.
     static UIManager* Instance(engine::Engine& engine);
@@ -87,6 +98,8 @@ public:
     static float BoolFloat(bool Value, float PositiveValue, float NegativeValue);
     static bool FloatBool(float value, float PositiveValue, float NegativeValue);
     void InputRigState(bool state);
+    // Hides the shown objects of `Banner`, or shows again what it hid; not while a result panel shows.
+    void ShowBanner(bool show);
 
     void AddUpdate() override;
     void RemoveUpdate() override;
@@ -110,6 +123,11 @@ private:
     // The cutscene manager's "skipped, and it was the level's last" pair of flags.
     bool LastCutsceneSkipped() const;
     void ShowLoadProgress(float progress);
+    // Touch controls or key hints, by the device used last.
+    void FollowDevice();
+
+    int touchShown_ = -1;  // 1 touch controls shown, 0 key hints shown, -1 not yet chosen
+    std::vector<engine::Ref<engine::GameObject>> bannerHidden_;  // what ShowBanner(false) hid
 
     static engine::Ref<UIManager> s_Instance;
 };

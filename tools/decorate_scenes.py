@@ -16,7 +16,10 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_models import BIRD_HEAD_AT, BIRD_SHOULDER_L, BIRD_SHOULDER_R, BIRD_TAIL_AT  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenes"))
+from make_models import (BIRD_HEAD_AT, BIRD_HIP_L, BIRD_HIP_R, BIRD_SHOULDER_L, BIRD_SHOULDER_R,  # noqa: E402
+                         BIRD_TAIL_AT)
+import effects  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 SCENES = os.path.join(ROOT, "content", "scenes")
@@ -125,14 +128,41 @@ def without(items, names, key="name"):
     return [i for i in items if i.get(key) not in names]
 
 
-def bird_parts():
-    """The bird's five parts, each at its pivot, as children of the bird's model object."""
+BIRD_PART_NAMES = ("Body", "Head", "Tail", "WingL", "WingR", "LegL", "LegR")
+
+
+def bird_parts(model="Bird.gltf"):
+    """The bird's seven parts, each at its pivot, as children of the bird's figure object."""
     parts = []
     for name, at in [("Body", (0, 0, 0)), ("Head", BIRD_HEAD_AT), ("Tail", BIRD_TAIL_AT),
-                     ("WingL", BIRD_SHOULDER_L), ("WingR", BIRD_SHOULDER_R)]:
+                     ("WingL", BIRD_SHOULDER_L), ("WingR", BIRD_SHOULDER_R), ("LegL", BIRD_HIP_L), ("LegR", BIRD_HIP_R)]:
         parts.append({"name": name, "transform": {"position": [r2(v) for v in at], "rotation": [0, 0, 0]},
-                      "components": [{"type": "MeshRenderer", "fields": {"mesh": "Bird.gltf#" + name}}]})
+                      "components": [{"type": "MeshRenderer", "fields": {"mesh": model + "#" + name}}]})
     return parts
+
+
+# How the bird's model moves in flight: BirdWings' poses (the glide of a dive, the deeper stroke of
+# a climb) and BirdBank's bank into turns and tip with climbs.
+WING_FIELDS = {"FlapAmplitude": 30, "ClimbStrokeFactor": 1.3, "DiveSpeed": 4, "FoldSpan": 0.6}
+BANK_FIELDS = {"RollPerYawRate": 0.5, "YawRateDeadZone": 10, "RollPerStrafe": 14, "MaxRoll": 40,
+               "PitchPerClimb": 0.6, "MaxPitch": 12, "Smoothing": 0.06}
+
+
+def posed_figure(path, model="Bird.gltf"):
+    """The bird's parts under Bank/Figure of the model object at `path`, and the BirdWings and
+    BirdBank fields that pose them: BirdBank rolls Bank into turns, BirdWings leans Figure forward
+    in flight and turns the wings, head and legs."""
+    figure = path + "/Bank/Figure"
+    wings = {"Body": {"ref": figure}, "WingL": {"ref": figure + "/WingL"}, "WingR": {"ref": figure + "/WingR"},
+             "Head": {"ref": figure + "/Head"}, "LegL": {"ref": figure + "/LegL"}, "LegR": {"ref": figure + "/LegR"}}
+    wings.update(WING_FIELDS)
+    bank = dict(BANK_FIELDS, Target={"ref": path + "/Bank"})
+    child = {"name": "Bank", "comment": "BirdBank rolls the bird into its turns about the body",
+             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
+             "children": [{"name": "Figure", "comment": "the bird's parts; BirdWings leans it forward in flight",
+                           "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
+                           "children": bird_parts(model)}]}
+    return child, wings, bank
 
 
 def scatter(rng, count, area, accept):
@@ -169,13 +199,18 @@ def dress_player(player):
         "components": [{"type": "AudioSource", "fields": {"clip": "WindLoop", "loop": True, "volume": 0}},
                        {"type": "WindAtSpeed", "fields": {"SilentSpeed": 4, "FullSpeed": 45, "MaxVolume": 0.7}}]}]
     model = find(player["children"], "Model")
-    model["components"] = without(model["components"], {"BirdWings", "FootCycle", "AudioSource"}, "type") + [
+    bank_object, wing_fields, bank_fields = posed_figure("/Player/Model")
+    for component in model["components"]:
+        if component["type"] == "Animator":  # the model's own: a cutscene glides the bird through it
+            component["fields"] = dict(component.get("fields", {}), controller="BirdPose")
+    model["components"] = without(model["components"], {"BirdWings", "BirdBank", "FootCycle", "AudioSource"}, "type") + [
         {"type": "AudioSource", "fields": {"playOnAwake": False, "spatialBlend": 0.5, "volume": 0.6, "minDistance": 3}},
-        {"type": "BirdWings", "fields": {"animator": {"ref": "/Player", "component": "Animator"},
-                                         "Body": {"ref": "/Player/Model/Figure"},
-                                         "WingL": {"ref": "/Player/Model/Figure/WingL"},
-                                         "WingR": {"ref": "/Player/Model/Figure/WingR"},
-                                         "WingAudio": {"ref": "/Player/Model", "component": "AudioSource"}}},
+        {"type": "BirdWings", "fields": dict({"animator": {"ref": "/Player", "component": "Animator"},
+                                              "PoseAnimator": {"ref": "/Player/Model", "component": "Animator"},
+                                              "WingAudio": {"ref": "/Player/Model", "component": "AudioSource"}},
+                                             **wing_fields)},
+        {"type": "BirdBank", "fields": dict({"Controller": {"ref": "/Player", "component": "Kest::CharacterController"}},
+                                            **bank_fields)},
         {"type": "FootCycle", "fields": {"animator": {"ref": "/Player", "component": "Animator"},
                                          "FootL": {"ref": "/Player/Model/FootL"},
                                          "FootR": {"ref": "/Player/Model/FootR"}}}]
@@ -184,14 +219,51 @@ def dress_player(player):
         for component in foot.get("components", []):
             if component["type"] == "AudioSource":
                 component.setdefault("fields", {})["minDistance"] = 7
-    model["children"] = without(model["children"], {"Figure", "Body", "Head", "Tail", "WingL", "WingR"}) + [{
-        "name": "Figure", "comment": "the bird's parts; BirdWings leans it forward in flight",
-        "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]}, "children": bird_parts()}]
+    model["children"] = without(model["children"], {"Bank", "Figure"} | set(BIRD_PART_NAMES)) + [bank_object]
+
+
+# The free-look cameras follow the bird as a chase camera does: the shown heading and height trail
+# the orbit by a critically damped spring and swing back behind, the middle orbit (where the cameras
+# start) rides a little above the bird so its wings and tail show from behind, the aim is raised by
+# as much so that that orbit looks level, and a sphere cast keeps them out of the ground (layer 0),
+# rocks (9) and tree canopies (10).
+CAMERA_COLLIDES = (1 << 0) | (1 << 9) | (1 << 10)
+CANOPY_LAYER = 10
+MIDDLE_ORBIT = {"FreeLook Ground": {"m_Height": 1.0, "m_Radius": 5.5},  # metres above and out from the pivot
+                "FreeLook Wide": {"m_Height": 1.5, "m_Radius": 10}}
+
+
+def tune_camera_rig(objects):
+    rig = find(objects, "CameraRig")
+    for camera in rig["children"]:
+        for component in camera.get("components", []):
+            if component["type"] != "FreeLookCamera":
+                continue
+            fields = component["fields"]
+            fields["m_Orbits"][1].update(MIDDLE_ORBIT.get(camera["name"], {}))
+            middle = fields["m_Orbits"][1]["m_Height"]
+            fields.update({"m_LookAtOffset": [0, middle, 0], "m_HeadingDamping": 0.2, "m_OrbitDamping": 0.2,
+                           "m_CollideAgainst": CAMERA_COLLIDES, "m_CameraRadius": 0.35, "m_RecoverTime": 0.4})
+
+
+def canopy(kind):
+    """The colliders a tree of `kind` ("Pine.gltf" or "Broadleaf.gltf") gives the camera to keep out
+    of, in the tree's own frame: its crown and its trunk."""
+    if kind == "Pine.gltf":
+        return [{"type": "CapsuleCollider", "fields": {"center": [0, 4.95, 0], "radius": 1.7, "height": 7.3}},
+                {"type": "CapsuleCollider", "fields": {"center": [0, 1.0, 0], "radius": 0.3, "height": 2.0}}]
+    return [{"type": "SphereCollider", "fields": {"center": [0, 5.0, 0], "radius": 2.5}},
+            {"type": "CapsuleCollider", "fields": {"center": [0, 1.7, 0], "radius": 0.35, "height": 3.4}}]
+
+
+def physics_layers():
+    return {"name": "Physics", "comment": "tree canopies are felt by the camera only",
+            "components": [{"type": "PhysicsLayers", "fields": {"queryOnlyLayers": [CANOPY_LAYER]}}]}
 
 
 # --- the Playground ----------------------------------------------------------------------------
 
-PLAYGROUND_ADDED = {"Sky", "Pond", "Scenery", "Ambience"}
+PLAYGROUND_ADDED = {"Sky", "Pond", "Scenery", "Ambience", "Physics", effects.BLUR[1:]}
 LAKE = (-45.0, -5.0)
 POND_LEVEL = 1.6
 
@@ -213,6 +285,7 @@ def playground():
                 "components": [{"type": "MeshRenderer", "fields": {"mesh": "Boulder.gltf"}}]}]
 
     dress_player(find(objects, "Player"))
+    tune_camera_rig(objects)
 
     sky = sky_settings(fog_start=90, fog_end=420)
     pond = {"name": "Pond", "comment": "the lake's surface, over the basin the Lake trigger covers",
@@ -225,9 +298,18 @@ def playground():
     rocks = [(o["transform"]["position"][0], o["transform"]["position"][2]) for o in objects
              if o["name"].startswith("Rock")]
     objects += [sky, pond, ambience, {"name": "Scenery", "comment": "placed by tools/decorate_scenes.py",
-                                      "children": playground_scenery(terrain, rocks)}]
+                                      "children": playground_scenery(terrain, rocks)},
+                physics_layers()] + effects.gameplay_objects()
     doc["objects"] = objects
     save("Playground", doc)
+
+
+def tree_object(name, mesh, position, yaw, scale):
+    """A tree of the scenery with its canopy for the camera, on the canopy layer."""
+    tree = mesh_object(name, mesh, position, yaw, scale)
+    tree["layer"] = CANOPY_LAYER
+    tree["components"] += canopy(mesh)
+    return tree
 
 
 def playground_scenery(terrain, rocks):
@@ -255,12 +337,12 @@ def playground_scenery(terrain, rocks):
     pines = scatter(rng, 150, area, lambda x, z, p: tree_spot(x, z, p) and (terrain.height(x, z) > 6 or rng.random() < 0.3))
     placed += pines
     for i, (x, z) in enumerate(pines):
-        out.append(mesh_object(f"Pine {i + 1:03d}", "Pine.gltf", (x, terrain.height(x, z) - 0.1, z),
+        out.append(tree_object(f"Pine {i + 1:03d}", "Pine.gltf", (x, terrain.height(x, z) - 0.1, z),
                                rng.uniform(0, 360), rng.uniform(0.8, 1.35)))
     leafy = scatter(rng, 70, area, lambda x, z, p: tree_spot(x, z, p) and terrain.height(x, z) < 12)
     placed += leafy
     for i, (x, z) in enumerate(leafy):
-        out.append(mesh_object(f"Broadleaf {i + 1:03d}", "Broadleaf.gltf", (x, terrain.height(x, z) - 0.1, z),
+        out.append(tree_object(f"Broadleaf {i + 1:03d}", "Broadleaf.gltf", (x, terrain.height(x, z) - 0.1, z),
                                rng.uniform(0, 360), rng.uniform(0.8, 1.25)))
     stones = scatter(rng, 60, area, lambda x, z, p: clear_of_path(x, z, 5) and dry(x, z, 16) and spaced(p, x, z, 6)
                      and spaced(placed, x, z, 3))
@@ -346,7 +428,8 @@ def splash():
                            "scale": [1.2, 1.2, 1.2]},
              "children": [dict(p, components=[dict(c) for c in p["components"]]) for p in bird_parts()]}
     # its own animator in the standing state: BirdWings folds the wings as on the bird you play
-    perch["components"] = [{"type": "Animator", "fields": {"controller": "Bird"}}, {"type": "BirdWings"}]
+    perch["components"] = [{"type": "Animator", "fields": {"controller": "Bird"}},
+                           {"type": "BirdWings", "fields": {"FoldSpan": WING_FIELDS["FoldSpan"]}}]
     camera = {"name": "Main Camera", "comment": "a still view over the valley behind the title",
               "transform": {"position": [0, 1.7, -6], "rotation": [-3, 0, 0]},
               "components": [{"type": "Camera", "fields": {"fieldOfView": 55}}, {"type": "CameraBrain"}]}
@@ -395,6 +478,7 @@ def splash_drift():
 def gameplay():
     doc = load("Gameplay")
     dress_player(find(doc["objects"], "Player"))
+    tune_camera_rig(doc["objects"])
     save("Gameplay", doc)
 
 
@@ -417,8 +501,29 @@ def environment():
         rock["children"] = [{"name": "Model", "transform": {"position": [0, -0.5, 0], "rotation": [0, 0, 0],
                                                             "scale": [0.5, 0.6, 0.5]},
                              "components": [{"type": "MeshRenderer", "fields": {"mesh": "Boulder.gltf"}}]}]
-    doc["objects"] = objects + [sky_settings(fog_start=150, fog_end=800)]
+    doc["objects"] = without(objects, {"TreeCanopies"}) + [sky_settings(fog_start=150, fog_end=800),
+                                                            tree_canopies(find(objects, "Terrain"))]
     save("Environment", doc)
+
+
+def tree_canopies(terrain_object):
+    """One collider on the canopy layer for every tree of the terrain, where the renderer draws it,
+    under a root that makes the layer felt by the camera only."""
+    data = terrain_object["components"][0]["fields"]["terrainData"]
+    origin = terrain_object["transform"]["position"]
+    top = max(data["heights"])
+    children = []
+    for i, tree in enumerate(data["trees"]):
+        x, y, z = tree["position"]
+        kind = data["treePrototypes"][tree.get("prototype", 0)]
+        width, height = tree.get("widthScale", 1.0), tree.get("heightScale", 1.0)
+        place = [r2(origin[0] + x * data["size"][0]), r2(origin[1] + y * top), r2(origin[2] + z * data["size"][1])]
+        children.append({"name": f"~Canopy {i + 1:03d}", "layer": CANOPY_LAYER,
+                         "transform": {"position": place, "rotation": [0, 0, 0], "scale": [width, height, width]},
+                         "components": canopy(kind)})
+    return {"name": "TreeCanopies", "comment": "what the camera keeps out of around the terrain's trees",
+            "components": [{"type": "PhysicsLayers", "fields": {"queryOnlyLayers": [CANOPY_LAYER]}}],
+            "children": children}
 
 
 # --- the main menu -----------------------------------------------------------------------------

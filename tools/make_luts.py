@@ -45,7 +45,16 @@ def sepia(r, g, b):
     return clamp(luma * 1.07 + 0.05), clamp(luma * 0.86 + 0.03), clamp(luma * 0.62)
 
 
-LOOKS = {"LutNeutral.png": identity, "LutValley.png": valley, "LutSepia.png": sepia}
+def strike(r, g, b):
+    """The strike in slow motion: the colour drained to a cool grey, with a harder contrast so the
+    bird and its prey stand out of the washed ground."""
+    luma = 0.299 * r + 0.587 * g + 0.114 * b
+    r, g, b = (luma + (c - luma) * 0.15 for c in (r, g, b))
+    r, g, b = (c + 0.30 * (c - 0.5) * (1.0 - abs(2.0 * c - 1.0)) for c in (r, g, b))
+    return clamp(r * 0.96), clamp(g * 0.99), clamp(b * 1.06 + 0.02)
+
+
+LOOKS = {"LutNeutral.png": identity, "LutValley.png": valley, "LutSepia.png": sepia, "LutStrike.png": strike}
 
 
 def strip(look):

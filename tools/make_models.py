@@ -248,79 +248,227 @@ TAIL = (0.80, 0.76, 0.66)
 
 
 # --- the bird --------------------------------------------------------------------------------
-# Parts are separate meshes so the scene can pose them as objects of their own. Each mesh is
-# authored around its own pivot: the body at the bird's root (feet on y = 0), the head around the
-# neck joint, the tail at its root, each wing at its shoulder with the span along -x (left) or +x
-# (right). The file's nodes carry the offsets that put the parts together; the scene uses the same.
+# A bird of prey, standing: parts are separate meshes so the scene can pose them as objects of
+# their own (BirdWings leans the whole figure forward in flight and turns the wings, head and legs
+# back). Each mesh is authored around its own pivot: the body at the bird's root (feet on y = 0),
+# the head around the neck joint, the tail at its root, each wing at its shoulder with the span
+# along -x (left) or +x (right) and the top of the wing facing +y, each leg at its hip hanging
+# down. The file's nodes carry the offsets that put the parts together; the scene uses the same.
 
 BIRD_HEAD_AT = (0.0, 0.98, 0.16)
 BIRD_TAIL_AT = (0.0, 0.46, -0.15)
 BIRD_SHOULDER_L = (-0.15, 0.80, 0.06)
 BIRD_SHOULDER_R = (0.15, 0.80, 0.06)
+BIRD_HIP_L = (-0.08, 0.46, 0.03)
+BIRD_HIP_R = (0.08, 0.46, 0.03)
+BIRD_BODY_TILT = 25.0  # degrees the standing body leans forward
+
+BREAST = (0.33, 0.19, 0.08)
+COVERT = (0.42, 0.27, 0.11)
+UNDERWING = (0.28, 0.17, 0.08)
+CERE = (0.95, 0.75, 0.15)
+IRIS = (0.85, 0.62, 0.10)
+TALON = (0.05, 0.04, 0.03)
+
+
+def turned_about_x(points, degrees, about=(0.0, 0.0, 0.0)):
+    """Points turned about the x axis through `about`; positive tips +y toward +z."""
+    a = math.radians(degrees)
+    out = []
+    for x, y, z in points:
+        y0, z0 = y - about[1], z - about[2]
+        out.append((x, about[1] + y0 * math.cos(a) - z0 * math.sin(a), about[2] + y0 * math.sin(a) + z0 * math.cos(a)))
+    return out
+
+
+def loft(rings, part_of_face, closed_ends=True):
+    """Quads between consecutive rings (each a closed list of points, all the same length), each
+    oriented away from its two rings' middle; `part_of_face(i, j)` names the Part of the quad
+    between ring i and i + 1 at edge j. The ends are capped with fans from their middles."""
+    def middle(ring):
+        return tuple(sum(p[k] for p in ring) / len(ring) for k in range(3))
+    n = len(rings[0])
+    for i in range(len(rings) - 1):
+        a, b = rings[i], rings[i + 1]
+        centre = tuple((middle(a)[k] + middle(b)[k]) / 2 for k in range(3))
+        for j in range(n):
+            k = (j + 1) % n
+            part_of_face(i, j).quad(a[j], a[k], b[k], b[j], centre)
+    if closed_ends:
+        for ring, inward in ((rings[0], rings[1]), (rings[-1], rings[-2])):
+            m = middle(ring)
+            inside = middle(inward)
+            for j in range(n):
+                part_of_face(0 if ring is rings[0] else len(rings) - 2, j).tri(ring[j], ring[(j + 1) % n], m, inside)
 
 
 def bird_body():
-    body = Part(FEATHER)
-    # The body leans forward a little: an ellipsoid, then each point tilted about x.
+    """The torso (no legs: they are parts of their own): a dark back, a lighter breast."""
+    back, breast = Part(FEATHER), Part(BREAST)
     raw = Part(FEATHER)
-    ellipsoid(raw, (0, 0, 0), (0.17, 0.30, 0.20), 8, 5)
-    tilt = math.radians(25)
+    ellipsoid(raw, (0, 0, 0), (0.16, 0.31, 0.19), 10, 6)
+    # a fuller chest and a narrower rump
+    shaped = []
     for tri in raw.tris:
-        moved = []
+        pts = []
         for x, y, z in tri:
-            yy = y * math.cos(tilt) - z * math.sin(tilt)
-            zz = y * math.sin(tilt) + z * math.cos(tilt)
-            moved.append((x, yy + 0.66, zz + 0.0))
-        body.tris.append(tuple(moved))
-    legs = Part(LEG)
-    for side in (-1, 1):
-        frustum(legs, 0.04, 0.42, 0.035, 0.045, 5, offset=(side * 0.09, 0.05))
-        # three toes forward and one back
-        for dx in (-0.05, 0.0, 0.05):
-            slab(legs, [(side * 0.09 + dx - 0.012, 0.05), (side * 0.09 + dx + 0.012, 0.05),
-                        (side * 0.09 + dx * 1.6 + 0.006, 0.17), (side * 0.09 + dx * 1.6 - 0.006, 0.17)], 0.03, 0.02)
-        slab(legs, [(side * 0.09 - 0.012, 0.05), (side * 0.09 + 0.012, 0.05), (side * 0.09, -0.05)], 0.03, 0.02)
-    return [body, legs]
+            k = 1.0 + 0.12 * max(0.0, z / 0.19) - 0.15 * max(0.0, -y / 0.31)
+            pts.append((x * k, y, z * (1.0 + 0.1 * max(0.0, y / 0.31))))
+        shaped.append(pts)
+    for pts in shaped:
+        moved = turned_about_x(pts, BIRD_BODY_TILT)
+        moved = [(x, y + 0.66, z) for x, y, z in moved]
+        n = norm(cross(sub(moved[1], moved[0]), sub(moved[2], moved[0])))
+        (breast if n[2] > 0.35 and n[1] < 0.6 else back).tris.append(tuple(moved))
+    # white neck feathers rising into the head
+    ruff = Part(HEAD)
+    ellipsoid(ruff, (0.0, 0.90, 0.11), (0.105, 0.10, 0.11), 8, 4)
+    return [back, breast, ruff]
+
+
+def hooked_beak(upper, lower, cere):
+    """An eagle's beak from the face forward: the cere at its root, the upper mandible curving
+    down over the lower one into a sharp hook."""
+    # (y, z) along the ridge, with the width and height of the beak there
+    path = [(0.032, 0.095, 0.074, 0.066), (0.030, 0.135, 0.062, 0.058), (0.022, 0.172, 0.046, 0.046),
+            (0.006, 0.200, 0.032, 0.036), (-0.016, 0.214, 0.020, 0.026), (-0.040, 0.207, 0.010, 0.014)]
+    rings = []
+    for i, (y, z, w, h) in enumerate(path):
+        y0, z0 = path[max(i - 1, 0)][:2]
+        y1, z1 = path[min(i + 1, len(path) - 1)][:2]
+        ty, tz = y1 - y0, z1 - z0
+        length = math.hypot(ty, tz) or 1.0
+        ny, nz = tz / length, -ty / length  # the section's up, across the ridge
+        rings.append([(0.0, y + ny * h / 2, z + nz * h / 2), (w / 2, y, z), (0.0, y - ny * h / 2, z - nz * h / 2),
+                      (-w / 2, y, z)])
+    tip = (0.0, -0.052, 0.198)
+    loft(rings, lambda i, j: cere if i == 0 else upper, closed_ends=False)
+    last = rings[-1]
+    for j in range(4):
+        upper.tri(last[j], last[(j + 1) % 4], tip, (0.0, -0.02, 0.19))
+    first = rings[0]
+    for j in range(4):
+        cere.tri(first[j], first[(j + 1) % 4], (0.0, 0.032, 0.07), (0.0, 0.032, 0.13))
+    # the lower mandible, tucked under the hook
+    lo = [(-0.026, 0.0, 0.095), (0.026, 0.0, 0.095), (0.0, -0.012, 0.175)]
+    top = [(x, y + 0.018, z) for x, y, z in lo]
+    centre = (0.0, 0.004, 0.12)
+    lower.tri(lo[0], lo[1], lo[2], centre)
+    lower.tri(top[0], top[1], top[2], centre)
+    for j in range(3):
+        k = (j + 1) % 3
+        lower.quad(lo[j], lo[k], top[k], top[j], centre)
 
 
 def bird_head():
     head = Part(HEAD)
-    ellipsoid(head, (0, 0.04, 0.02), (0.11, 0.11, 0.13), 8, 4)
-    beak = Part(BEAK)
-    pts = [(-0.035, 0.06, 0.11), (0.035, 0.06, 0.11), (0.035, 0.0, 0.11), (-0.035, 0.0, 0.11)]
-    tip = (0.0, -0.01, 0.22)
-    for i in range(4):
-        beak.tri(pts[i], pts[(i + 1) % 4], tip, (0, 0.03, 0.13))
-    eyes = Part(EYE)
+    ellipsoid(head, (0, 0.045, 0.02), (0.095, 0.10, 0.125), 8, 5)
+    # the flat brow over the eyes that gives a raptor its stare
+    slab(head, [(-0.085, 0.02), (0.085, 0.02), (0.07, 0.115), (0.0, 0.135), (-0.07, 0.115)], 0.03, 0.092)
+    beak, cere, lower = Part(BEAK), Part(CERE), Part(BEAK)
+    hooked_beak(beak, lower, cere)
+    eyes, irises = Part(EYE), Part(IRIS)
     for side in (-1, 1):
-        ellipsoid(eyes, (side * 0.085, 0.07, 0.08), (0.02, 0.02, 0.02), 4, 2)
-    return [head, beak, eyes]
+        ellipsoid(irises, (side * 0.080, 0.066, 0.085), (0.016, 0.02, 0.02), 6, 3)
+        ellipsoid(eyes, (side * 0.090, 0.066, 0.092), (0.008, 0.011, 0.011), 5, 2)
+    return [head, beak, lower, cere, eyes, irises]
 
 
 def bird_tail():
-    tail = Part(TAIL)
-    slab(tail, [(-0.05, 0.0), (0.05, 0.0), (0.14, -0.30), (0.05, -0.34), (-0.05, -0.34), (-0.14, -0.30)], 0.03, 0.0)
-    # the fan hangs down along the standing body's axis; leaning into flight brings it level behind
-    tilted = Part(TAIL)
-    a = math.radians(-62)
-    for tri in tail.tris:
-        tilted.tris.append(tuple((x, y * math.cos(a) - z * math.sin(a), y * math.sin(a) + z * math.cos(a))
-                                 for x, y, z in tri))
-    return [tilted]
+    """A fan of nine tail feathers, authored hanging along the standing body (leaning into flight
+    brings it out level behind)."""
+    fan, coverts = Part(TAIL), Part(FEATHER)
+    for i in range(-4, 5):
+        angle = math.radians(i * 8.0)
+        length = 0.40 - 0.014 * abs(i)
+        lift = 0.004 * abs(i)  # the outer feathers lie over the inner ones
+        d = (math.sin(angle), -math.cos(angle))  # along the feather, backwards (-z)
+        side = (math.cos(angle), math.sin(angle))
+        outline = []
+        for along, half in [(0.0, 0.02), (length * 0.7, 0.04), (length * 0.95, 0.034), (length, 0.0)]:
+            outline.append((d[0] * along + side[0] * half, d[1] * along + side[1] * half))
+        for along, half in [(length * 0.95, -0.034), (length * 0.7, -0.04), (0.0, -0.02)]:
+            outline.append((d[0] * along + side[0] * half, d[1] * along + side[1] * half))
+        slab(fan, outline, 0.016, lift)
+    slab(coverts, [(-0.07, 0.02), (0.07, 0.02), (0.06, -0.10), (0.0, -0.13), (-0.06, -0.10)], 0.04, 0.02)
+    hanging = []
+    for part in (fan, coverts):
+        tilted = Part(part.colour)
+        for tri in part.tris:
+            tilted.tris.append(tuple(turned_about_x(tri, -78.0)))
+        hanging.append(tilted)
+    return hanging
 
 
 def bird_wing(side):
-    """side -1: the left wing (span along -x), +1: the right wing."""
-    inner = Part(FEATHER)
-    outline = [(0.0, 0.10), (0.45, 0.14), (0.80, 0.08), (0.95, -0.02), (0.80, -0.16), (0.45, -0.24), (0.0, -0.20)]
-    slab(inner, [(side * x, z) for x, z in outline], 0.04, 0.0)
-    tips = Part(FEATHER_DARK)
-    # primaries: four long fingers past the hand
-    for i, (z0, z1) in enumerate([(0.06, 0.02), (0.01, -0.04), (-0.05, -0.10), (-0.11, -0.16)]):
-        reach = 1.25 - i * 0.06
-        finger = [(0.90, z0), (reach, (z0 + z1) / 2 + 0.01), (reach - 0.02, (z0 + z1) / 2 - 0.02), (0.86, z1)]
-        slab(tips, [(side * x, z) for x, z in finger], 0.02, 0.0)
-    return [inner, tips]
+    """side -1: the left wing (span along -x), +1: the right wing. A broad arm with thickness and a
+    rounded section (thick at the leading edge, thin at the trailing edge), rising a little toward
+    the hand, a ragged row of secondaries behind, and six primaries spread like fingers past it."""
+    top, band, under, edge, tips = Part(FEATHER), Part(COVERT), Part(UNDERWING), Part(FEATHER_DARK), Part(FEATHER_DARK)
+    stations = [  # span x, leading edge z, trailing edge z, thickness
+        (0.00, 0.10, -0.22, 0.075), (0.15, 0.13, -0.27, 0.068), (0.30, 0.15, -0.29, 0.058),
+        (0.45, 0.15, -0.29, 0.048), (0.60, 0.13, -0.26, 0.040), (0.74, 0.10, -0.21, 0.032),
+        (0.86, 0.05, -0.13, 0.026)]
+    rings = []
+    for x, le, te, t in stations:
+        chord = le - te
+        y = 0.06 * x  # a shallow upward bend toward the hand
+        rings.append([(side * x, y, le), (side * x, y + 0.55 * t, le - 0.22 * chord),
+                      (side * x, y + 0.35 * t, le - 0.62 * chord), (side * x, y, te),
+                      (side * x, y - 0.25 * t, le - 0.62 * chord), (side * x, y - 0.45 * t, le - 0.22 * chord)])
+
+    def face(i, j):
+        return band if j == 0 else top if j in (1, 2) else under
+    loft(rings, face)
+    # secondaries: a ragged trailing edge along the arm
+    for (x0, _, te0, _), (x1, _, te1, _) in zip(stations[:-1], stations[1:]):
+        for f in range(2):
+            a, b = x0 + (x1 - x0) * f / 2, x0 + (x1 - x0) * (f + 1) / 2
+            za = te0 + (te1 - te0) * f / 2
+            zb = te0 + (te1 - te0) * (f + 1) / 2
+            mid = (a + b) / 2
+            slab(edge, [(side * a, za + 0.02), (side * b, zb + 0.02), (side * mid, (za + zb) / 2 - 0.06)], 0.014,
+                 0.06 * mid - 0.004)
+    # primaries: fingers fanning from the hand, the leading one reaching out, the last swept back
+    for i, (sweep, reach) in enumerate([(-6, 0.36), (6, 0.40), (17, 0.41), (28, 0.39), (39, 0.35), (50, 0.30)]):
+        a = math.radians(sweep)
+        base_x = 0.80 + 0.01 * i
+        base_z = 0.06 - 0.045 * i
+        dx, dz = math.cos(a), -math.sin(a)
+        px, pz = dz, -dx  # across the feather
+        outline = []
+        for along, half in [(0.0, 0.028), (reach * 0.55, 0.03), (reach * 0.9, 0.018), (reach, 0.0)]:
+            outline.append((base_x + dx * along + px * half, base_z + dz * along + pz * half))
+        for along, half in [(reach * 0.9, -0.018), (reach * 0.55, -0.03), (0.0, -0.028)]:
+            outline.append((base_x + dx * along + px * half, base_z + dz * along + pz * half))
+        feather = Part(FEATHER_DARK)
+        slab(feather, [(side * x, z) for x, z in outline], 0.016, 0.0)
+        # each finger curls up toward its tip
+        for tri in feather.tris:
+            tips.tris.append(tuple((x, y + 0.05 + 0.12 * max(0.0, abs(x) - 0.8), z) for x, y, z in tri))
+    return [top, band, under, edge, tips]
+
+
+def bird_leg():
+    """One leg hanging from the hip at the origin: a feathered thigh, a yellow shank and a foot of
+    three toes forward and one back, each with a dark talon; the toes rest on y = -0.46."""
+    thigh, shank, talons = Part(FEATHER), Part(LEG), Part(TALON)
+    frustum(thigh, -0.22, 0.0, 0.04, 0.058, 6)
+    frustum(shank, -0.43, -0.20, 0.022, 0.026, 5)
+    floor = -0.455
+    for angle, length in [(-25, 0.09), (0, 0.10), (25, 0.09), (180, 0.065)]:
+        a = math.radians(angle)
+        dx, dz = math.sin(a), math.cos(a)
+        px, pz = dz, -dx
+        toe = [(px * 0.012, pz * 0.012), (dx * length + px * 0.008, dz * length + pz * 0.008),
+               (dx * length - px * 0.008, dz * length - pz * 0.008), (-px * 0.012, -pz * 0.012)]
+        slab(shank, toe, 0.018, floor)
+        tip = (dx * length, floor, dz * length)
+        claw = (dx * (length + 0.03), floor - 0.01, dz * (length + 0.03))
+        for ox, oz in ((px * 0.008, pz * 0.008), (-px * 0.008, -pz * 0.008)):
+            talons.tri((tip[0] + ox, tip[1] + 0.01, tip[2] + oz), (tip[0] - ox, tip[1] - 0.008, tip[2] - oz),
+                       claw, double=True)
+    return [thigh, shank, talons]
 
 
 def bird():
@@ -328,7 +476,9 @@ def bird():
                         ("Head", bird_head(), BIRD_HEAD_AT),
                         ("Tail", bird_tail(), BIRD_TAIL_AT),
                         ("WingL", bird_wing(-1), BIRD_SHOULDER_L),
-                        ("WingR", bird_wing(1), BIRD_SHOULDER_R)])
+                        ("WingR", bird_wing(1), BIRD_SHOULDER_R),
+                        ("LegL", bird_leg(), BIRD_HIP_L),
+                        ("LegR", bird_leg(), BIRD_HIP_R)])
 
 
 # --- scenery ---------------------------------------------------------------------------------

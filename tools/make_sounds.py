@@ -319,6 +319,22 @@ def sting_failed(rate=44100):
     return normalise(add(*[bell(f, n, rate, d, int(at * rate)) for at, f, d in notes]), 0.6)
 
 
+def strike_low(rate=22050):
+    """The game slowing for a strike: a deep boom that sinks from 110 Hz to 45 Hz under a dark rush of
+    air, swelling in over a tenth of a second and dying away over a second and a half."""
+    n = int(1.8 * rate)
+    phase, boom = 0.0, []
+    for i in range(n):
+        t = i / rate
+        freq = 45.0 + 65.0 * math.exp(-t / 0.35)
+        phase += 2.0 * math.pi * freq / rate
+        boom.append(math.sin(phase) + 0.35 * math.sin(0.5 * phase))
+    boom = mul(boom, envelope(n, rate, 0.08, 1.6, 2.2))
+    rush = lowpass(noise(random.Random(907), n), [900.0 * math.exp(-i / rate / 0.4) + 120.0 for i in range(n)], rate)
+    rush = mul(rush, envelope(n, rate, 0.12, 1.1, 2.5))
+    return normalise(add(boom, [v * 1.6 for v in rush]), 0.8)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     for i in (1, 2, 3):
@@ -338,6 +354,7 @@ def main():
     write_wav("StepChime", step_chime(), 44100)
     write_wav("StingComplete", sting_complete(), 44100)
     write_wav("StingFailed", sting_failed(), 44100)
+    write_wav("StrikeLow", strike_low(), 22050)
     return 0
 
 

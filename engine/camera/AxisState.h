@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/registry/FieldCodec.h"
+#include "engine/registry/FieldText.h"
 
 namespace engine {
 
@@ -48,6 +49,12 @@ private:
 template <>
 struct FieldCodec<AxisState> {
     static bool Read(const nlohmann::json& value, AxisState& out, LoadContext& context);
+};
+
+// Shown by the inspector and --watch as its value: "12.5".
+template <>
+struct FieldText<AxisState> {
+    static void Append(const AxisState& axis, std::string& out) { FieldText<float>::Append(axis.Value, out); }
 };
 
 }  // namespace engine

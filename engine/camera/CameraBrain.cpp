@@ -15,6 +15,11 @@ VirtualCameraBase* CameraBrain::ActiveVirtualCamera() const
     return live_.get();
 }
 
+Quaternion CameraBrain::AimRotation() const
+{
+    return hasOutput_ ? output_.aim : transform().rotation();
+}
+
 void CameraBrain::ManualUpdate()
 {
     CameraSystem* system = engine().GetSystem<CameraSystem>();

@@ -41,6 +41,10 @@ public:
     const CameraBlendDefinition& ActiveBlend() const { return blend_; }
     // The last shot written, without the shake.
     const CameraState& Output() const { return output_; }
+    // Where the shown camera aims (CameraState::aim): the view the player steers by, which a
+    // trailing camera shows only once it has caught up. The brain's own rotation until a first
+    // shot is written.
+    Quaternion AimRotation() const;
     // Updates every live virtual camera and then this brain, with the current frame (or physics
     // step) time. Works whatever the update method; ManualUpdate brains move only through it.
     void ManualUpdate();

@@ -11,6 +11,7 @@ CameraState CameraState::Blend(const CameraState& from, const CameraState& to, f
     CameraState blended;
     blended.position = Vec3::Lerp(from.position, to.position, w);
     blended.rotation = Quat::Slerp(from.rotation, to.rotation, w);
+    blended.aim = Quat::Slerp(from.aim, to.aim, w);
     blended.fieldOfView = Mathf::Lerp(from.fieldOfView, to.fieldOfView, w);
     return blended;
 }

@@ -13,6 +13,8 @@ void VirtualCameraBase::UpdateCameraState(float dt)
     state_.rotation = own.rotation();
     state_.fieldOfView = m_FieldOfView;
     ComputeState(dt, snapNext_, state_);
+    if (!AimsApart())
+        state_.aim = state_.rotation;
     snapNext_ = false;
     own.SetPositionAndRotation(state_.position, state_.rotation);
 }

@@ -38,6 +38,9 @@ protected:
     // The kind's own placement rule: writes position, rotation and field of view into `state`.
     // `snap` is true on the first update after the camera was enabled (no damping then).
     virtual void ComputeState(float dt, bool snap, CameraState& state) = 0;
+    // True for kinds whose ComputeState writes state.aim apart from the rotation; for the others
+    // the aim is the rotation.
+    virtual bool AimsApart() const { return false; }
 
     // Lists the fields every kind of virtual camera shares; each kind calls it from describe.
     template <class T>

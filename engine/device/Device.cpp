@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/device/FixedNetworkState.h"
 #include "engine/device/SystemNetworkState.h"
 #include "engine/log/Debug.h"
 

@@ -4,8 +4,6 @@
 // of what the last check found, never a check of its own. Implementations: SystemNetworkState
 // (the desktop's routes and NetworkManager, re-checked on its own thread) and FixedNetworkState.
 
-#include <atomic>
-
 namespace engine {
 
 class NetworkState {
@@ -14,16 +12,6 @@ public:
 
     // False when the device's network state says the internet cannot be reached.
     virtual bool Reachable() const = 0;
-};
-
-// An answer set by hand: tests, and devices whose network state nobody reads.
-class FixedNetworkState : public NetworkState {
-public:
-    std::atomic<bool> reachable;
-
-    explicit FixedNetworkState(bool reachable = true) : reachable(reachable) {}
-
-    bool Reachable() const override { return reachable; }
 };
 
 }  // namespace engine

@@ -22,9 +22,18 @@ class DesktopInput {
 public:
     static constexpr int kMouseButtons = 3;
 
+    // The kind of device the player used last: the window sets it from its events (headless it
+    // stays Keyboard). The HUD shows its touch controls after touch input, key or button hints
+    // otherwise.
+    enum class Device { Keyboard, Gamepad, Touch };
+    Device lastDevice = Device::Keyboard;
+
     // Requests of components, read by the window.
     bool cursorConfined = false;
     bool cursorHidden = false;
+    // Set by a screen that wants the pointer while it shows (the pause menu): the window frees a
+    // captured mouse meanwhile and captures it again when the request ends.
+    bool cursorWanted = false;
     // Set by a component that drives itself from the raw keyboard and mouse (the fly-through camera)
     // while it is enabled: the window then keeps keyboard and mouse away from the touch controls,
     // so the player's bird stands still. A count, so two such components do not undo each other.

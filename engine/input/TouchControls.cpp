@@ -87,6 +87,8 @@ bool TouchControls::GetKeyDown(std::string_view name) const
 
 bool TouchControls::AnyDown() const
 {
+    if (pointerDown_)
+        return true;
     for (const auto* map : {&buttons_, &keys_}) {
         for (const auto& [name, control] : *map) {
             if (control.down)
@@ -112,6 +114,8 @@ void TouchControls::Latch(float unscaledDeltaTime)
             s.pressed = false;
         }
     }
+    pointerDown_ = pointerPressed_;
+    pointerPressed_ = false;
 }
 
 TouchControls::Axis& TouchControls::AxisNamed(std::string_view name)

@@ -21,6 +21,9 @@ public:
     void PressKey(std::string_view name);      // down for one frame
     void SetKeyHeld(std::string_view name, bool held);
     void SetSensitivity(std::string_view axis, float unitsPerSecond);
+    // A pointer went down (a script's click or answer): no control of its own, but it counts for
+    // AnyDown in the next frame, as a mouse button counts for the desktop's.
+    void PressPointer() { pointerPressed_ = true; }
 
     // Frame side.
     float GetAxisRaw(std::string_view name) const;
@@ -29,7 +32,8 @@ public:
     bool GetButtonDown(std::string_view name) const;
     bool GetKey(std::string_view name) const;
     bool GetKeyDown(std::string_view name) const;
-    // Any button or key went down this frame (a gamepad button or a script's press or key line).
+    // Any button, key or pointer went down this frame (a gamepad button, a script's press, key or
+    // click line).
     bool AnyDown() const;
 
     // Start of a frame: the frame's axes and the buttons and keys that went down since the last one.
@@ -58,6 +62,8 @@ private:
     std::map<std::string, Axis, std::less<>> axes_;
     std::map<std::string, Switch, std::less<>> buttons_;
     std::map<std::string, Switch, std::less<>> keys_;
+    bool pointerPressed_ = false;  // fed: since the last latch
+    bool pointerDown_ = false;     // this frame
 };
 
 }  // namespace engine

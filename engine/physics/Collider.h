@@ -77,7 +77,9 @@ protected:
     std::uint64_t revision_ = 0;
 
 private:
+    friend class BulletWorld;
     friend class PhysicsWorld;
+    friend class TriggerOverlaps;
 
     // Bookkeeping of the world this collider is registered with; cleared when it leaves.
     PhysicsWorld* world_ = nullptr;

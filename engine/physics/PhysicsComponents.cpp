@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsLayers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/TerrainCollider.h"
@@ -18,6 +19,7 @@ void PhysicsComponents::Register(ComponentRegistry& registry)
     registry.Add<CapsuleCollider>("CapsuleCollider");
     registry.Add<MeshCollider>("MeshCollider");
     registry.Add<TerrainCollider>("TerrainCollider");
+    registry.Add<PhysicsLayers>("PhysicsLayers");
 }
 
 }  // namespace engine

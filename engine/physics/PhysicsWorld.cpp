@@ -8,6 +8,7 @@
 #include "engine/core/BlockPool.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -21,11 +22,6 @@ using bullet::ToBt;
 
 namespace {
 
-// What a Bullet object's user pointer is.
-constexpr int kColliderTag = 1;
-constexpr int kBodyTag = 2;
-
-constexpr float kMaxRayLength = 100000.0f;  // metres; Bullet needs a finite ray
 constexpr float kMinMass = 1e-7f;           // kilograms
 
 // Bullet damps by v *= (1 - d)^dt; this gives the d for which one step of dt scales the speed by
@@ -74,179 +70,12 @@ btVector3 ClampLength(const btVector3& v, float maxLength)
 
 }  // namespace
 
-// --- the Bullet side ---
-
-struct PhysicsWorld::Bullet {
-    // Decides which broadphase pairs are looked at (see the trigger rules in the header).
-    struct PairFilter : btOverlapFilterCallback {
-        bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override
-        {
-            const auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
-            const auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
-            return PhysicsWorld::ShouldPair(o0, o1);
-        }
-    };
-
-    // Trigger pairs are tested even when both sides are static or asleep; others as Bullet does.
-    // It also keeps the manifolds of trigger pairs apart, so that finding trigger overlaps does not
-    // walk the contacts of every resting body. A side's contact response is fixed when its object
-    // is made (a collider that turns into a trigger gets a new object), so a manifold's kind is too.
-    struct Dispatcher : btCollisionDispatcher {
-        using btCollisionDispatcher::btCollisionDispatcher;
-        bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override
-        {
-            if (!body0->hasContactResponse() || !body1->hasContactResponse())
-                return body0->checkCollideWith(body1) && body1->checkCollideWith(body0);
-            return btCollisionDispatcher::needsCollision(body0, body1);
-        }
-        btPersistentManifold* getNewManifold(const btCollisionObject* body0, const btCollisionObject* body1) override
-        {
-            btPersistentManifold* manifold = btCollisionDispatcher::getNewManifold(body0, body1);
-            if (!body0->hasContactResponse() || !body1->hasContactResponse())
-                triggerManifolds.push_back(manifold);
-            return manifold;
-        }
-        void releaseManifold(btPersistentManifold* manifold) override
-        {
-            const auto found = std::find(triggerManifolds.begin(), triggerManifolds.end(), manifold);
-            if (found != triggerManifolds.end()) {
-                *found = triggerManifolds.back();
-                triggerManifolds.pop_back();
-            }
-            btCollisionDispatcher::releaseManifold(manifold);
-        }
-
-        std::vector<btPersistentManifold*> triggerManifolds;  // owned by the dispatcher's pool
-    };
-
-    // Bullet damps and predicts the pose of every dynamic body each step, asleep or not; a body
-    // asleep has no velocity and does not move, so only awake ones are worth the work (a thousand
-    // resting boxes spent most of their step there). Bodies woken during the step predict their
-    // own pose again when they are integrated.
-    struct World : btDiscreteDynamicsWorld {
-        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-        void predictUnconstraintMotion(btScalar timeStep) override
-        {
-            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-                btRigidBody* body = m_nonStaticRigidBodies[i];
-                if (body->isStaticOrKinematicObject() || !body->isActive())
-                    continue;
-                body->applyDamping(timeStep);
-                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-            }
-        }
-    };
-
-    btDefaultCollisionConfiguration configuration;
-    Dispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    World world{&dispatcher, &broadphase, &solver, &configuration};
-    PairFilter filter;
-
-    Bullet()
-    {
-        world.getPairCache()->setOverlapFilterCallback(&filter);
-        world.setGravity(btVector3(0, 0, 0));  // each body gets its own gravity before every step
-        // Static volumes are kept asleep and their bounds updated only when they move.
-        world.setForceUpdateAllAabbs(false);
-    }
-};
-
-// Accepts what a query may report: layer in the mask, triggers only when asked for.
-struct PhysicsWorld::RayFilter {
-    std::uint32_t layerMask = PhysicsWorld::kAllLayers;
-    bool hitTriggers = true;
-
-    bool Accepts(const btCollisionObject* object) const
-    {
-        if (!object->hasContactResponse() && !hitTriggers)
-            return false;
-        const GameObject* owner = PhysicsWorld::OwnerOf(object);
-        if (!owner)
-            return false;
-        const int layer = owner->layer();
-        return layer >= 0 && layer < 32 && ((layerMask >> layer) & 1u) != 0;
-    }
-};
-
-struct PhysicsWorld::ClosestRay : btCollisionWorld::RayResultCallback {
-    RayFilter filter;
-    btVector3 normal{0, 0, 0};
-    int child = -1;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
-    {
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                    : m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        return result.m_hitFraction;
-    }
-};
-
-// Collects every hit into a caller-owned list; keeps the fraction at 1 so nothing is cut off.
-struct PhysicsWorld::AllRays : btCollisionWorld::RayResultCallback {
-    RayFilter filter;
-    const PhysicsWorld* world = nullptr;
-    std::vector<RaycastHit>* hits = nullptr;
-    btVector3 from{0, 0, 0};
-    btVector3 to{0, 0, 0};
-    float length = 0.0f;
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        return filter.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override
-    {
-        const btCollisionObject* object = result.m_collisionObject;
-        const btVector3 normal = normalInWorldSpace
-                                     ? result.m_hitNormalLocal
-                                     : object->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        RaycastHit hit;
-        hit.collider = world->ColliderOf(object, child);
-        hit.point = FromBt(from.lerp(to, result.m_hitFraction));
-        hit.normal = FromBt(normal.length2() > 0 ? normal.normalized() : normal);
-        hit.distance = result.m_hitFraction * length;
-        if (hit.collider)
-            hits->push_back(hit);
-        m_collisionObject = object;  // marks the callback as having hit something
-        return m_closestHitFraction;
-    }
-};
-
 // --- queries ---
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                            std::uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit& hit) const
 {
-    const float directionLength = glm::length(direction);
-    if (!(maxDistance > 0.0f) || !(directionLength > 1e-6f))
-        return false;
-    const float length = std::min(maxDistance, kMaxRayLength);
-    const btVector3 from = ToBt(origin);
-    const btVector3 to = ToBt(origin + direction * (length / directionLength));
-    ClosestRay ray;
-    ray.filter.layerMask = layerMask;
-    ray.filter.hitTriggers = HitsTriggers(triggers);
-    bullet_->world.rayTest(from, to, ray);
-    if (!ray.hasHit())
-        return false;
-    Collider* collider = ColliderOf(ray.m_collisionObject, ray.child);
-    if (!collider)
-        return false;
-    hit.collider = collider;
-    hit.point = FromBt(from.lerp(to, ray.m_closestHitFraction));
-    hit.normal = FromBt(ray.normal.length2() > 0 ? ray.normal.normalized() : ray.normal);
-    hit.distance = ray.m_closestHitFraction * length;
-    return true;
+    return queries_.Raycast(origin, direction, maxDistance, layerMask, HitsTriggers(triggers), hit);
 }
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -259,22 +88,46 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 int PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, std::vector<RaycastHit>& hits,
                              float maxDistance, std::uint32_t layerMask, QueryTriggerInteraction triggers) const
 {
-    hits.clear();
-    const float directionLength = glm::length(direction);
-    if (!(maxDistance > 0.0f) || !(directionLength > 1e-6f))
-        return 0;
-    AllRays ray;
-    ray.filter.layerMask = layerMask;
-    ray.filter.hitTriggers = HitsTriggers(triggers);
-    ray.world = this;
-    ray.hits = &hits;
-    ray.length = std::min(maxDistance, kMaxRayLength);
-    ray.from = ToBt(origin);
-    ray.to = ToBt(origin + direction * (ray.length / directionLength));
-    bullet_->world.rayTest(ray.from, ray.to, ray);
-    std::sort(hits.begin(), hits.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return static_cast<int>(hits.size());
+    return queries_.RaycastAll(origin, direction, hits, maxDistance, layerMask, HitsTriggers(triggers));
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                              std::uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit& hit) const
+{
+    return queries_.SphereCast(origin, radius, direction, maxDistance, layerMask, HitsTriggers(triggers), hit);
+}
+
+bool PhysicsWorld::CheckSphere(const Vector3& centre, float radius, std::uint32_t layerMask,
+                               QueryTriggerInteraction triggers) const
+{
+    return queries_.CheckSphere(centre, radius, layerMask, HitsTriggers(triggers));
+}
+
+bool PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore)
+{
+    if (a < 0 || a >= 32 || b < 0 || b >= 32)
+        return false;
+    const auto bitA = static_cast<std::uint32_t>(1u << a);
+    const auto bitB = static_cast<std::uint32_t>(1u << b);
+    auto set = [ignore](std::uint32_t& mask, std::uint32_t bit) { mask = ignore ? (mask & ~bit) : (mask | bit); };
+    set(layerCollides_[static_cast<std::size_t>(a)], bitB);
+    set(layerCollides_[static_cast<std::size_t>(b)], bitA);
+    // Pairs are filtered when they begin: the objects of both layers are put into the broadphase
+    // again, which drops the pairs the table no longer allows and finds those it allows again.
+    btCollisionObjectArray& objects = bullet_->world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        const GameObject* owner = BulletWorld::OwnerOf(objects[i]);
+        if (owner && (owner->layer() == a || owner->layer() == b) && objects[i]->getBroadphaseHandle())
+            bullet_->world.refreshBroadphaseProxy(objects[i]);
+    }
+    return true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const
+{
+    if (a < 0 || a >= 32 || b < 0 || b >= 32)
+        return false;
+    return ((layerCollides_[static_cast<std::size_t>(a)] >> b) & 1u) == 0;
 }
 
 bool PhysicsWorld::HitsTriggers(QueryTriggerInteraction triggers) const
@@ -325,8 +178,8 @@ void PhysicsWorld::PhysicsStep(Engine&, float dt)
             __builtin_prefetch(bodies_[i + kAhead / 2]->body_.get());
         WriteBack(*bodies_[i]);
     }
-    FindOverlaps();
-    DispatchTriggerEvents();
+    triggers_.Find(*bullet_);
+    triggers_.Dispatch();
 }
 
 void PhysicsWorld::SyncCollider(Collider& collider)
@@ -511,8 +364,7 @@ void PhysicsWorld::MakeStandalone(Collider& collider)
     if (collider.isTrigger)
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    object->setUserPointer(&collider);
-    object->setUserIndex(kColliderTag);
+    BulletWorld::TagCollider(*object, collider);
     object->setActivationState(ISLAND_SLEEPING);
     collider.object_ = std::move(object);
     const Transform& transform = collider.transform();
@@ -628,55 +480,6 @@ Rigidbody* PhysicsWorld::BodyOnObject(const GameObject& object) const
     return body && body->world_ == this ? body : nullptr;
 }
 
-Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const
-{
-    if (object->getUserIndex() == kColliderTag)
-        return static_cast<Collider*>(object->getUserPointer());
-    if (object->getUserIndex() != kBodyTag)
-        return nullptr;
-    const auto* body = static_cast<const Rigidbody*>(object->getUserPointer());
-    const auto& members = body->members_;
-    if (members.empty())
-        return nullptr;
-    // Shapes nested in a child (a mesh on a kinematic body) report triangle numbers, not children;
-    // a single-collider body needs no index at all.
-    if (childIndex >= 0 && childIndex < static_cast<int>(members.size()))
-        return members[static_cast<std::size_t>(childIndex)];
-    return members.front();
-}
-
-const GameObject* PhysicsWorld::OwnerOf(const btCollisionObject* object)
-{
-    if (object->getUserIndex() == kColliderTag)
-        return &static_cast<const Collider*>(object->getUserPointer())->gameObject();
-    if (object->getUserIndex() == kBodyTag)
-        return &static_cast<const Rigidbody*>(object->getUserPointer())->gameObject();
-    return nullptr;
-}
-
-bool PhysicsWorld::ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1)
-{
-    auto bodyOf = [](const btCollisionObject* object) -> const Rigidbody* {
-        if (object->getUserIndex() == kBodyTag)
-            return static_cast<const Rigidbody*>(object->getUserPointer());
-        if (object->getUserIndex() != kColliderTag)
-            return nullptr;
-        const Rigidbody* attached = static_cast<const Collider*>(object->getUserPointer())->attached_.get();
-        return attached && attached->world_ ? attached : nullptr;
-    };
-    const GameObject* owner0 = OwnerOf(o0);
-    const GameObject* owner1 = OwnerOf(o1);
-    if (!owner0 || !owner1 || owner0 == owner1)
-        return false;
-    const Rigidbody* body0 = bodyOf(o0);
-    const Rigidbody* body1 = bodyOf(o1);
-    if (body0 && body0 == body1)
-        return false;
-    if (!o0->hasContactResponse() || !o1->hasContactResponse())
-        return body0 || body1;
-    return !o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject();
-}
-
 void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object)
 {
     // Only solid things moving or leaving matter: a trigger pushes nothing.
@@ -688,7 +491,7 @@ void PhysicsWorld::WakeBodiesNear(const btCollisionObject& object)
         bool process(const btBroadphaseProxy* other) override
         {
             auto* found = static_cast<btCollisionObject*>(other->m_clientObject);
-            if (found != self && found->getUserIndex() == kBodyTag && !found->isStaticOrKinematicObject() &&
+            if (found != self && BulletWorld::IsBody(*found) && !found->isStaticOrKinematicObject() &&
                 !found->isActive())
                 found->activate(true);
             return true;
@@ -718,17 +521,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
     if (collider.world_ != this)
         return;
     // Overlaps end now: collect them before the collider leaves, deliver once it has left.
-    std::vector<Exit> exits;
-    for (auto it = overlaps_.begin(); it != overlaps_.end();) {
-        if (it->a == &collider || it->b == &collider) {
-            exits.push_back({it->key, Ref<Collider>(it->a), Ref<Collider>(it->b), 3});
-            it = overlaps_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (inDispatch_)
-        CancelPendingEvents(collider, exits);
+    const std::vector<TriggerOverlaps::Exit> exits = triggers_.Leave(collider);
 
     Rigidbody* body = collider.body_;
     DropStandalone(collider);
@@ -743,34 +536,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider)
     if (body)
         RebuildBody(*body);
 
-    for (const Exit& exit : exits) {
-        if ((exit.sides & 1) && exit.a && exit.b)
-            Deliver(*exit.a, *exit.b, false);
-        if ((exit.sides & 2) && exit.a && exit.b)
-            Deliver(*exit.b, *exit.a, false);
-    }
-}
-
-void PhysicsWorld::CancelPendingEvents(Collider& collider, std::vector<Exit>& exits)
-{
-    for (std::size_t i = dispatching_; i < events_.size(); ++i) {
-        TriggerEvent& event = events_[i];
-        if (!event.live || (event.a.get() != &collider && event.b.get() != &collider))
-            continue;
-        const bool current = i == dispatching_;
-        if (current && !event.enter)
-            continue;  // its exit is being delivered right now
-        event.live = false;
-        if (event.enter) {
-            // An enter not yet delivered (to one side or both) becomes no exit for that side.
-            for (Exit& exit : exits) {
-                if (exit.key == event.key)
-                    exit.sides = current ? event.delivered : 0;
-            }
-        } else {
-            exits.push_back({event.key, event.a, event.b, 3});
-        }
-    }
+    TriggerOverlaps::Deliver(exits);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body)
@@ -780,8 +546,7 @@ void PhysicsWorld::AddBody(Rigidbody& body)
     btRigidBody::btRigidBodyConstructionInfo info(std::max(body.mass, kMinMass), nullptr, nullptr);
     body.body_ = std::make_unique<btRigidBody>(info);
     btRigidBody& rb = *body.body_;
-    rb.setUserPointer(&body);
-    rb.setUserIndex(kBodyTag);
+    BulletWorld::TagBody(rb, body);
     body.placement_ = &body.transform();
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     const Transform& transform = body.transform();
@@ -837,110 +602,13 @@ void PhysicsWorld::RemoveBody(Rigidbody& body)
     body.slot_ = -1;
 }
 
-// --- triggers ---
-
-std::uint64_t PhysicsWorld::PairKey(const Collider& a, const Collider& b)
-{
-    return (a.id_ << 32) | (b.id_ & 0xFFFFFFFFu);
-}
-
-void PhysicsWorld::FindOverlaps()
-{
-    found_.clear();
-    for (const btPersistentManifold* manifold : bullet_->dispatcher.triggerManifolds) {
-        const btCollisionObject* o0 = manifold->getBody0();
-        const btCollisionObject* o1 = manifold->getBody1();
-        for (int p = 0; p < manifold->getNumContacts(); ++p) {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            if (point.getDistance() > 0.0f)
-                continue;
-            Collider* c0 = ColliderOf(o0, point.m_index0);
-            Collider* c1 = ColliderOf(o1, point.m_index1);
-            if (!c0 || !c1 || c0 == c1)
-                continue;
-            if (c1->id_ < c0->id_)
-                std::swap(c0, c1);
-            found_.push_back({PairKey(*c0, *c1), c0, c1});
-        }
-    }
-    std::sort(found_.begin(), found_.end());
-    found_.erase(std::unique(found_.begin(), found_.end(),
-                             [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                 found_.end());
-
-    // Enters are pairs new in found_, exits pairs gone from overlaps_; both lists are sorted.
-    events_.clear();
-    std::size_t i = 0;
-    std::size_t j = 0;
-    while (i < overlaps_.size() || j < found_.size()) {
-        if (j == found_.size() || (i < overlaps_.size() && overlaps_[i].key < found_[j].key)) {
-            events_.push_back({overlaps_[i].key, Ref<Collider>(overlaps_[i].a), Ref<Collider>(overlaps_[i].b), false});
-            ++i;
-        } else if (i == overlaps_.size() || found_[j].key < overlaps_[i].key) {
-            events_.push_back({found_[j].key, Ref<Collider>(found_[j].a), Ref<Collider>(found_[j].b), true});
-            ++j;
-        } else {
-            ++i;
-            ++j;
-        }
-    }
-    overlaps_.swap(found_);
-}
-
-void PhysicsWorld::DispatchTriggerEvents()
-{
-    // Callbacks may disable or destroy colliders: RemoveCollider then settles the events not yet
-    // delivered, so each side sees an enter and its exit exactly once, in that order.
-    inDispatch_ = true;
-    for (dispatching_ = 0; dispatching_ < events_.size(); ++dispatching_) {
-        if (!events_[dispatching_].live)
-            continue;
-        Collider* a = events_[dispatching_].a.get();
-        Collider* b = events_[dispatching_].b.get();
-        const bool enter = events_[dispatching_].enter;
-        if (!a || !b)
-            continue;
-        events_[dispatching_].delivered |= 1;
-        Deliver(*a, *b, enter);
-        if (!events_[dispatching_].live)
-            continue;
-        a = events_[dispatching_].a.get();
-        b = events_[dispatching_].b.get();
-        if (!a || !b)
-            continue;
-        events_[dispatching_].delivered |= 2;
-        Deliver(*b, *a, enter);
-    }
-    inDispatch_ = false;
-    events_.clear();
-}
-
-void PhysicsWorld::Deliver(Collider& self, Collider& other, bool enter)
-{
-    GameObject& target = self.gameObject();
-    const Ref<GameObject> targetAlive(target);
-    const Ref<Collider> otherAlive(other);
-    const auto& components = target.components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* component = components[i].get();
-        if (!component->isActiveAndEnabled())
-            continue;
-        if (enter)
-            component->OnTriggerEnter(other);
-        else
-            component->OnTriggerExit(other);
-        if (!targetAlive || !otherAlive)
-            return;
-    }
-}
-
 // --- lifetime ---
 
-PhysicsWorld::PhysicsWorld() : bullet_((UseBlockPoolForBullet(), std::make_unique<Bullet>()))
+PhysicsWorld::PhysicsWorld()
+    : bullet_((UseBlockPoolForBullet(), std::make_unique<BulletWorld>())), queries_(*bullet_)
 {
-    overlaps_.reserve(64);
-    found_.reserve(64);
-    events_.reserve(64);
+    layerCollides_.fill(kAllLayers);
+    bullet_->filter.collides = &layerCollides_;
 }
 
 PhysicsWorld::~PhysicsWorld()

@@ -16,10 +16,17 @@
 //
 // Trigger rules: a pair reports only when at least one side is a trigger and at least one side has
 // a rigid body (its own or a parent's). Colliders of one object, or of one body, never meet.
+// Layers: two objects whose layers are set to ignore each other (IgnoreLayerCollision) neither
+// collide nor report triggers; queries still see both.
 //
 // Ray casts see the poses of the last step (or of the last SyncTransforms call). Neither the step
 // nor a ray cast allocates once the world's buffers have grown to the scene's size.
+//
+// Its parts: BulletWorld (the Bullet objects and the pair rules), PhysicsQueries (rays, sweeps and
+// overlap tests) and TriggerOverlaps (the trigger reports); this class keeps the registered
+// colliders and bodies and moves poses between them and Bullet.
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -29,12 +36,15 @@
 #include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsQueries.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/TriggerOverlaps.h"
 
 class btCollisionObject;
 
 namespace engine {
 
+class BulletWorld;
 class GameObject;
 class Rigidbody;
 
@@ -64,6 +74,23 @@ public:
                    float maxDistance = kInfinity, std::uint32_t layerMask = kAllLayers,
                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
 
+    // The closest collider met by a sphere of `radius` metres swept from `origin` along `direction`
+    // within `maxDistance` metres (layers and triggers as for Raycast). hit.distance is how far the
+    // sphere's centre travelled before touching, hit.point the point touched. A collider the sphere
+    // already overlaps or touches at `origin` is not reported (see CheckSphere). Allocates nothing.
+    bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance,
+                    std::uint32_t layerMask, QueryTriggerInteraction triggers, RaycastHit& hit) const;
+    // Whether a sphere of `radius` metres at `centre` overlaps a collider on a layer of `layerMask`.
+    // A terrain is a surface: a sphere wholly below it does not overlap it.
+    bool CheckSphere(const Vector3& centre, float radius, std::uint32_t layerMask = kAllLayers,
+                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+
+    // Objects on layers `a` and `b` (0..31) stop colliding with each other (or start again when
+    // `ignore` is false), including triggers; pairs that touch already are dropped at once. Queries
+    // are not affected. A layer outside 0..31 is refused with false.
+    bool IgnoreLayerCollision(int a, int b, bool ignore = true);
+    bool GetIgnoreLayerCollision(int a, int b) const;
+
     // Pushes transform poses and shape changes into the world now, so ray casts in the same frame
     // see objects moved since the last step. The step does this by itself.
     void SyncTransforms();
@@ -82,37 +109,7 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
 private:
-    struct Bullet;
-
-    // An overlap of two colliders, `a` the one registered first; key orders pairs deterministically.
-    struct Pair {
-        std::uint64_t key = 0;
-        Collider* a = nullptr;
-        Collider* b = nullptr;
-        bool operator<(const Pair& other) const { return key < other.key; }
-    };
-    struct TriggerEvent {
-        std::uint64_t key = 0;
-        Ref<Collider> a;
-        Ref<Collider> b;
-        bool enter = false;
-        bool live = true;
-        std::uint8_t delivered = 0;  // bit 0: a's side has been called, bit 1: b's side
-    };
-    // An overlap ended by a collider leaving; `sides` says which sides still get the exit.
-    struct Exit {
-        std::uint64_t key = 0;
-        Ref<Collider> a;
-        Ref<Collider> b;
-        std::uint8_t sides = 3;
-    };
-    struct RayFilter;
-    struct ClosestRay;
-    struct AllRays;
-
     static Collider::ShapeKey KeyOf(const Collider& collider);
-    static const GameObject* OwnerOf(const btCollisionObject* object);
-    static bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1);
     bool HitsTriggers(QueryTriggerInteraction triggers) const;
 
     void SyncCollider(Collider& collider);
@@ -129,28 +126,18 @@ private:
     // appears or goes away).
     void WakeBodiesNear(const btCollisionObject& object);
     Rigidbody* BodyOnObject(const GameObject& object) const;
-    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
 
-    void FindOverlaps();
-    void DispatchTriggerEvents();
-    void CancelPendingEvents(Collider& collider, std::vector<Exit>& exits);
-    void Deliver(Collider& self, Collider& other, bool enter);
-    static std::uint64_t PairKey(const Collider& a, const Collider& b);
-
-    std::unique_ptr<Bullet> bullet_;
+    std::unique_ptr<BulletWorld> bullet_;
+    PhysicsQueries queries_;  // over bullet_
+    TriggerOverlaps triggers_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    std::array<std::uint32_t, 32> layerCollides_;  // per layer, the layers it collides with
     float lastDt_ = 0.02f;
     // The world's bookkeeping of registered components; every entry leaves in the same call that
     // disables or destroys its component.
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::uint64_t nextId_ = 1;
-    // Trigger overlaps of the last step and the one being found, sorted by key.
-    std::vector<Pair> overlaps_;
-    std::vector<Pair> found_;
-    std::vector<TriggerEvent> events_;
-    std::size_t dispatching_ = 0;  // index of the event being delivered; later ones are pending
-    bool inDispatch_ = false;
 };
 
 }  // namespace engine

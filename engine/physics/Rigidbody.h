@@ -128,6 +128,7 @@ public:
     ~Rigidbody() override;
 
 private:
+    friend class BulletWorld;
     friend class PhysicsWorld;
 
     // Values kept while not in a world (and carried into the next one).

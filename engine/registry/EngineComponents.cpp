@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/FocusScope.h"
+#include "engine/ui/KeyHint.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -40,6 +41,7 @@ void EngineComponents::Register(ComponentRegistry& registry)
     registry.Add<Button>("Button");
     registry.Add<ButtonShortcut>("ButtonShortcut");
     registry.Add<FocusScope>("FocusScope");
+    registry.Add<KeyHint>("KeyHint");
     registry.Add<DebugLogger>("DebugLogger");
     registry.Add<Canvas>("Canvas");
     registry.Add<CanvasGroup>("CanvasGroup");

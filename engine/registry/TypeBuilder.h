@@ -136,6 +136,9 @@ public:
             static_cast<T&>(component).*member = read;
             return true;
         };
+        type_.fieldViews.push_back({name, [member](const Component& component, std::string& out) {
+                                        FieldText<F>::Append(static_cast<const T&>(component).*member, out);
+                                    }});
         return *this;
     }
 

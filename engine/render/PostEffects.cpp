@@ -41,12 +41,14 @@ void main() { fragColor = vec4(texture(uImage, vUv).rgb, 1.0); }
 )";
 
 // Each tap reads the image nearer the centre; the amount is how far the farthest tap moves
-// (a fraction of the distance to the centre, times 0.4).
+// (a fraction of the distance to the centre, times 0.4). The vignette darkens toward the edges:
+// at 1 the corners go black and a ring at a third of the way out is untouched.
 constexpr const char* kBlurFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uImage;
 uniform float uAmount;
 uniform int uSamples;
+uniform float uVignette;
 out vec4 fragColor;
 void main() {
     vec2 fromCentre = vUv - 0.5;
@@ -55,7 +57,8 @@ void main() {
         float scale = 1.0 - uAmount * 0.4 * float(i) / float(max(uSamples - 1, 1));
         sum += texture(uImage, 0.5 + fromCentre * scale).rgb;
     }
-    fragColor = vec4(sum / float(uSamples), 1.0);
+    float edge = smoothstep(0.33, 0.72, length(fromCentre * vec2(1.0, 0.8)) * 1.41);
+    fragColor = vec4(sum / float(uSamples) * (1.0 - clamp(uVignette, 0.0, 1.0) * edge), 1.0);
 }
 )";
 
@@ -169,6 +172,7 @@ void PostEffects::Finish(FrameStats& stats)
             const float samples = std::clamp(pass.material->floats.Get("_Samples", 1.0f), 1.0f,
                                              static_cast<float>(kMaxBlurSamples));
             glUniform1i(blur_.Uniform("uSamples"), static_cast<int>(samples));
+            glUniform1f(blur_.Uniform("uVignette"), pass.material->floats.Get("_Vignette", 0.0f));
         }
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats.drawCalls;
@@ -225,7 +229,8 @@ bool PostEffects::Changes(const ScreenMaterial& material, const std::string& con
     }
     if (material.shader == "RadialBlur") {
         out.grading = false;
-        return material.floats.Get("_EffectAmount", 0.0f) > 0.0f && material.floats.Get("_Samples", 0.0f) >= 2.0f;
+        const bool blurs = material.floats.Get("_EffectAmount", 0.0f) > 0.0f && material.floats.Get("_Samples", 0.0f) >= 2.0f;
+        return blurs || material.floats.Get("_Vignette", 0.0f) > 0.0f;
     }
     return false;
 }

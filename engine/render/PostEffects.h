@@ -1,10 +1,10 @@
 #pragma once
 // The full-screen passes over a finished camera image: colour grading through a look-up-table
-// strip and a radial blur, as ScreenMaterials ask for them, and the stretch of a world drawn at a
-// render scale below 1 to the window. When a frame has a pass that changes the picture, or a
-// scale below 1, the world is drawn into an off-screen image first (Begin) and each pass copies it
-// on, the last one into the window (Finish); with none, the world goes straight to the window and
-// nothing extra is drawn. A grading the pipeline asks for, when it is the frame's only pass, is
+// strip and a radial blur with a vignette, as ScreenMaterials ask for them, and the stretch of a
+// world drawn at a render scale below 1 to the window. When a frame has a pass that changes the
+// picture, or a scale below 1, the world is drawn into an off-screen image first (Begin) and each
+// pass copies it on, the last one into the window (Finish); with none, the world goes straight to
+// the window and nothing extra is drawn. A grading the pipeline asks for, when it is the frame's only pass, is
 // not a pass at all: Begin hands its table to the world's own shaders (Plan::grade), which grade
 // as they draw. A grading an ImageEffect copies the image for stays a pass of its own.
 //

@@ -68,6 +68,28 @@ bool TimeControl::Holds(const Object& holder) const
     return std::any_of(holds_.begin(), holds_.end(), [&](const Hold& hold) { return hold.holder.RawTarget() == &holder; });
 }
 
+Object* TimeControl::SlowMotionHolder() const
+{
+    const Hold* slowest = Slowest();
+    return slowest ? slowest->holder.get() : nullptr;
+}
+
+float TimeControl::slowMotionScale() const
+{
+    const Hold* slowest = Slowest();
+    return slowest ? slowest->scale : 1.0f;
+}
+
+const TimeControl::Hold* TimeControl::Slowest() const
+{
+    const Hold* slowest = nullptr;
+    for (const Hold& hold : holds_) {
+        if (hold.kind == Kind::SlowMotion && hold.holder && (!slowest || hold.scale < slowest->scale))
+            slowest = &hold;
+    }
+    return slowest;
+}
+
 void TimeControl::Take(Object& holder, Kind kind, float scale)
 {
     auto held = std::find_if(holds_.begin(), holds_.end(),

@@ -46,6 +46,11 @@ public:
     // Drops `holder`'s hold, if it has one.
     void Release(Object& holder);
     bool Holds(const Object& holder) const;
+    // Who slows the game and how much, for what shows slow motion (a strike's look and framing):
+    // the holder of the slowest slow-motion hold, and its scale; null and 1 when nobody holds
+    // one. A pause or a lift over it changes neither: they say what is held, not what runs.
+    Object* SlowMotionHolder() const;
+    float slowMotionScale() const;
 
 private:
     enum class Kind { SlowMotion, Pause, Lift };
@@ -56,6 +61,8 @@ private:
     };
 
     void Take(Object& holder, Kind kind, float scale);
+    // The slowest live slow-motion hold; null when there is none.
+    const Hold* Slowest() const;
     // Writes the scale and the physics step that the holds and the speed give.
     void Apply();
 

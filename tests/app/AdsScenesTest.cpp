@@ -27,7 +27,9 @@
 #include "core/IAdsCalling.h"
 #include "engine/ads/AdNetwork.h"
 #include "engine/device/Device.h"
+#include "engine/device/FixedNetworkState.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/app/SdlEvents.h"
 #include "tests/support/LoopbackServer.h"
@@ -243,6 +245,21 @@ TEST_F(GameScenes, TheLevelListTakesInItsIconPlacementOnceItHasAnApp)
     Click("/Canvas/LevelSelection/Levels/Promo/Window/Play");
     ASSERT_TRUE(RunUntil([&] { return Opened().size() == 1; }));
     EXPECT_EQ(Opened().front().rfind(std::string(kStorePage) + "org.test.", 0), 0u) << Opened().front();
+
+    // The keys reach it too: it is a button of the level list's focus, above the tiles.
+    using sdl_events::Key;
+    for (const SDL_Scancode key : {SDL_SCANCODE_UP, SDL_SCANCODE_UP}) {  // the first only shows the focus
+        mapper->Handle(Key(key, true));
+        mapper->Handle(Key(key, false));
+        Frames(1);
+    }
+    const engine::Button* focused = mapper->shownFocus();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->gameObject().path(), "/Canvas/LevelSelection/Levels/Promo/Window/Play");
+    mapper->Handle(Key(SDL_SCANCODE_RETURN, true));
+    mapper->Handle(Key(SDL_SCANCODE_RETURN, false));
+    Frames(1);
+    EXPECT_TRUE(RunUntil([&] { return Opened().size() == 2; }));
 }
 
 TEST_F(GameScenes, TheDebugPanelShowsAndHidesTheMediationBannerAndMrec)

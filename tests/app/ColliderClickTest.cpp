@@ -24,9 +24,13 @@ struct ColliderClick : ::testing::Test {
         folder = fs::temp_directory_path() / ("qm-touch-" + std::to_string(seed()));
         fs::create_directories(folder / "content" / "scenes");
         // A camera 10 m behind the egg; the wall stands between it and the hidden egg's place, the
-        // stone lies behind the camera.
+        // stone lies behind the camera; the bird (tagged Player) stands between it and the nest.
         std::ofstream(folder / "content" / "scenes" / "Touch.scene.json") << R"({"objects": [
           {"name": "Eye", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
+          {"name": "Nest", "transform": {"position": [-3, 0, 6]}, "components": [{"type": "BoxCollider"}, {"type": "DebugLogger"},
+            {"type": "OnMouseDownEvents", "fields": {"OnClick": [{"target": "/Nest", "component": "DebugLogger",
+              "call": "Log", "arg": "Nest touched"}]}}]},
+          {"name": "Bird", "tag": "Player", "transform": {"position": [-1.5, 0, -2]}, "components": [{"type": "BoxCollider"}]},
           {"name": "Egg", "components": [{"type": "BoxCollider"}, {"type": "DebugLogger"},
             {"type": "OnMouseDownEvents", "fields": {"OnClick": [{"target": "/Egg", "component": "DebugLogger",
               "call": "Log", "arg": "Egg touched"}]}}]},
@@ -86,6 +90,25 @@ TEST_F(ColliderClick, AClickOnAColliderIsOneTouchAndWhatCannotBeTouchedIsReporte
     EXPECT_NE(output.find("script line 2: no button at /Rock"), std::string::npos) << output;
     EXPECT_NE(output.find("script line 3: /Behind is covered by /Wall"), std::string::npos) << output;
     EXPECT_NE(output.find("script line 4: /Stone is off screen (behind the camera)"), std::string::npos) << output;
+}
+
+// A touch line, the recording of a world touch, aims at its point and sees past the player's bird;
+// a click on the same object stops at the bird, as a mouse's would.
+TEST_F(ColliderClick, ATouchAimsAtItsPointPastThePlayersBirdAndAClickDoesNot)
+{
+    const std::string output = Run("{\"at\": 0.5, \"touch\": \"/Nest\"}\n"
+                                   "{\"at\": 0.5, \"click\": \"/Nest\"}\n"
+                                   "{\"at\": 0.6, \"touch\": \"/Egg\", \"point\": [0.4, 0.45, -0.5]}\n"
+                                   "{\"at\": 0.6, \"touch\": \"/Egg\", \"point\": [3, 0, 0]}\n"
+                                   "{\"at\": 0.7, \"touch\": \"/HUD/Over\"}\n"
+                                   "{\"at\": 0.8, \"quit\": true}\n");
+    EXPECT_EQ(Count(output, "Log Nest touched"), 1) << output;
+    EXPECT_NE(output.find("script line 2: /Nest is covered by /Bird"), std::string::npos) << output;
+    EXPECT_EQ(Count(output, "Log Egg touched"), 1) << "a point at the egg's corner\n" << output;
+    EXPECT_NE(output.find("script line 4: /Egg is not met by the camera's ray through its point"), std::string::npos)
+        << output;
+    EXPECT_NE(output.find("script line 5: /HUD/Over is not an object of the world with a collider"), std::string::npos)
+        << output;
 }
 
 }  // namespace

@@ -62,6 +62,31 @@ TEST_F(Runner, ScriptsDriveTheRunAndQuitEndsIt)
     EXPECT_EQ(run.output.find("\n60 1.000 WATCH"), std::string::npos);  // quit before frame 60
 }
 
+// A field the scene may set is printed as the inspector shows it, wherever the game has moved it
+// to; a watch of an object or a component that is not there says so.
+TEST_F(Runner, AFieldWatchPrintsTheValueOfADescribedField)
+{
+    const std::string script = Write("boost.jsonl", R"({"at": 0.2, "press": "Jump"}
+{"at": 0.4, "key": "E"}
+{"at": 0.5, "axis": "Vertical", "value": 1}
+{"at": 0.5, "press": "Run"}
+)");
+    const Result run = Run("--headless --seed 3 --scene Playground --script " + script +
+                           " --seconds 2 --watch-every 60 --watch \"/Main Camera:Camera.fieldOfView\""
+                           " --watch /Player:CharacterController.Fly --watch \"/Player:Kest::CharacterController.m_FlyMoveSpeed\""
+                           " --watch /Nothing:Camera.fieldOfView --watch /Player:Camera.fieldOfView");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    for (const char* line : {"\n60 1.000 WATCH /Player:CharacterController.Fly true\n",
+                             "\n60 1.000 WATCH /Player:Kest::CharacterController.m_FlyMoveSpeed 20\n",
+                             "\n60 1.000 WATCH /Nothing:Camera.fieldOfView missing\n", "\n60 1.000 WATCH /Player:Camera.fieldOfView missing\n"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output;
+    // After a second and a half of boost the lens has widened from its 60 degrees.
+    const std::string tag = "\n120 2.000 WATCH /Main Camera:Camera.fieldOfView ";
+    const std::size_t at = run.output.find(tag);
+    ASSERT_NE(at, std::string::npos) << run.output;
+    EXPECT_GT(std::stof(run.output.substr(at + tag.size())), 72.0f);
+}
+
 TEST_F(Runner, TheSameSeedGivesTheSameRun)
 {
     const std::string args = "--headless --seed 11 --seconds 1 --watch /Canvas/Fader";
@@ -93,15 +118,26 @@ TEST_F(Runner, BadInputExitsNonZeroWithAMessageNamingIt)
         {"axis without value", "{\"at\": 1, \"axis\": \"Vertical\"}", nullptr, "bad.jsonl:2: \"axis\" needs a number"},
         {"bad look", "{\"at\": 1, \"look\": [1]}", nullptr, "bad.jsonl:2: \"look\" takes [x, y]"},
         {"relative click", "{\"at\": 1, \"click\": \"HUD/Next\"}", nullptr, "bad.jsonl:2: \"click\" takes a scene path"},
+        {"relative touch", "{\"at\": 1, \"touch\": \"Level2/Egg\"}", nullptr, "bad.jsonl:2: \"touch\" takes a scene path"},
+        {"a point of two numbers", "{\"at\": 1, \"touch\": \"/Egg\", \"point\": [1, 2]}", nullptr,
+         "bad.jsonl:2: \"point\" takes [x, y, z] numbers"},
+        {"a point of a click", "{\"at\": 1, \"click\": \"/Egg\", \"point\": [1, 2, 3]}", nullptr,
+         "bad.jsonl:2: \"point\" goes with \"touch\" only"},
         {"unknown option", nullptr, "--headless --speed 3", "--speed"},
         {"negative seconds", nullptr, "--headless --seconds -2", "quillmoss:"},
         {"seconds past a day", nullptr, "--headless --seconds 1e12", "--seconds must be a number of seconds up to 86400"},
         {"seconds past a frame count", nullptr, "--headless --seconds 1e30", "--seconds must be a number of seconds up to 86400"},
         {"missing script", nullptr, "--headless --script /no/such/file", "quillmoss:"},
         {"relative watch", nullptr, "--headless --watch Canvas", "a scene path starts with '/'"},
+        {"field watch without a field", nullptr, "--headless --watch /Canvas:Canvas", "watched as /Path/To/Object:Component.field"},
+        {"field watch of no type", nullptr, "--headless --watch /Canvas:Nothing.alpha", "there is no component type \"Nothing\""},
+        {"field watch of no field", nullptr, "--headless --watch /Canvas:Kest::Fading.nothing",
+         "Kest::Fading has no field \"nothing\""},
         {"unknown scene", nullptr, "--headless --scene Nowhere", "Nowhere.scene.json: cannot be opened", 1},
         {"recording headless", nullptr, "--headless --record out.jsonl", "a headless run replays it with --script", 2},
         {"real time in the window", nullptr, "--realtime --seconds 1", "--realtime paces a headless run", 2},
+        {"quality past the best", nullptr, "--headless --quality 6", "--quality", 2},
+        {"a window size without its height", nullptr, "--headless --window-size 1920", "--window-size", 2},
     };
     for (const Case& c : cases) {
         std::string arguments = c.arguments ? c.arguments : "";

@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/InputMapper.h"
+#include "core/ITouchTarget.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/registry/TypeBuilder.h"
+#include "save/GameOptions.h"
 #include "tests/app/SdlEvents.h"
 #include "tests/support/TestWorld.h"
 
@@ -20,12 +22,14 @@ namespace {
 
 using namespace sdl_events;
 
-// Counts the mouse presses and focus changes its object receives.
-class Clickable : public engine::Component {
+// Counts the mouse presses and focus changes its object receives; it answers touches, so the
+// aimed touch (a captured click) finds it too.
+class Clickable : public engine::Component, public Kest::ITouchTarget {
 public:
     int presses = 0;
     std::vector<bool> focus;
 
+    bool TakesTouches() const override { return true; }
     void OnMouseDown() override { ++presses; }
     void OnApplicationFocus(bool focused) override { focus.push_back(focused); }
     static void describe(engine::TypeBuilder<Clickable>&) {}
@@ -178,13 +182,15 @@ TEST_F(Mapper, TheMouseLooksOnlyWhileCapturedAndEscFreesIt)
     EXPECT_FLOAT_EQ(Axis("Mouse X"), 0.0f);
 }
 
-TEST_F(Mapper, MouseAndStickUpLookUpUnlessTheInvertLookPreferenceIsSet)
+TEST_F(Mapper, MouseAndStickUpLookUpUnlessTheOptionsInvertTheLook)
 {
+    GameOptions& options = engine.AddSystem<GameOptions>(engine);
+    options.Load();
     Send({Click(1000, 600), Click(1000, 600, false)});  // captures the mouse
     for (const bool inverted : {false, true}) {
         SCOPED_TRACE(inverted ? "inverted" : "default");
-        engine.preferences().SetInt(InputMapper::kInvertLookKey, inverted ? 1 : 0);
-        Frames(31);  // the preference is read again within half a second
+        options.SetInvertLook(inverted);
+        Frames(1);  // a change counts from the next frame
         const float up = inverted ? 1.0f : -1.0f;
         Send({Motion(0, -20)});
         Frames(1);
@@ -359,6 +365,99 @@ TEST_F(Shortcuts, EachControlPressesItsButtonAndTheSkipOnlyWhenHeldHalfASecond)
     for (const char* line : {"\"click\": \"/HUD/Next\"", "\"click\": \"/HUD/Attack\"", "\"click\": \"/HUD/Action\"",
                              "\"click\": \"/HUD/Skip\""})
         EXPECT_NE(recorded.find(line), std::string::npos) << line << " in\n" << recorded;
+}
+
+// The aimed touch, the strike key's with no strike button on screen: a camera at the origin looking
+// along +z, 1 m boxes that answer touches 10 m ahead (1 m across is 62 pixels there), the player's
+// bird and a widget as a case needs them.
+struct AimCase {
+    const char* what;
+    std::vector<float> targets;  // x of each target box, 10 m ahead
+    const char* extra;           // more scene objects, or ""
+    std::vector<int> touched;    // the targets touched by one strike
+};
+
+void PrintTo(const AimCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class AimedTouch : public ::testing::TestWithParam<AimCase> {};
+
+TEST_P(AimedTouch, TouchesWhatAnswersTouchesAtOrNearestTheMiddleOfTheView)
+{
+    const AimCase& c = GetParam();
+    TestWorld world;
+    world.engine.registry.Add<Clickable>("Clickable");
+    world.engine.AddSystem<engine::PhysicsWorld>();
+    std::string objects = R"({"name": "Eye", "components": [{"type": "Camera", "fields": {"fieldOfView": 60}}]})";
+    for (std::size_t i = 0; i < c.targets.size(); ++i)
+        objects += R"(, {"name": "T)" + std::to_string(i) + R"(", "transform": {"position": [)" + std::to_string(c.targets[i]) +
+                   R"(, 0, 10]}, "components": [{"type": "BoxCollider"}, {"type": "Clickable"}]})";
+    if (*c.extra)
+        objects += std::string(", ") + c.extra;
+    ASSERT_TRUE(world.Load("Aim", R"({"objects": [)" + objects + "]}")) << world.lastError;
+    InputMapper mapper(world.engine);
+    auto frame = [&] {
+        mapper.BeforeFrame();
+        world.engine.Frame(1.0 / 60.0);
+    };
+    frame();
+    mapper.Handle(Key(SDL_SCANCODE_F, true));
+    mapper.Handle(Key(SDL_SCANCODE_F, false));
+    frame();
+    std::vector<int> touched;
+    for (std::size_t i = 0; i < c.targets.size(); ++i) {
+        if (world.Find("/T" + std::to_string(i))->GetComponent<Clickable>()->presses > 0)
+            touched.push_back(static_cast<int>(i));
+    }
+    EXPECT_EQ(touched, c.touched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AimedTouch,
+    ::testing::Values(
+        AimCase{"in the middle", {0.0f}, "", {0}},
+        AimCase{"beside the middle, within a quarter of the view's height", {2.0f}, "", {0}},
+        AimCase{"too far from the middle", {4.0f}, "", {}},
+        AimCase{"of two near the middle, the nearer only", {2.5f, -1.5f}, "", {1}},
+        AimCase{"behind the player's bird", {1.5f},
+                R"({"name": "Bird", "tag": "Player", "transform": {"position": [0.75, 0, 5]}, "components": [{"type": "BoxCollider"}]})",
+                {0}},
+        AimCase{"behind something else solid", {1.5f},
+                R"({"name": "Rock", "transform": {"position": [0.75, 0, 5]}, "components": [{"type": "BoxCollider"}]})", {}},
+        AimCase{"under a widget", {0.0f},
+                R"({"name": "HUD", "components": [{"type": "Canvas"}], "children": [{"name": "Panel", "components": [
+                    {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}},
+                    {"type": "Image"}]}]})",
+                {}}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        return name;
+    });
+
+// A key or button that presses nothing else is still "any key" to the game (the splash's), and a
+// recording keeps it; one that did something is not doubled.
+TEST_F(Mapper, AKeyOrButtonThatPressesNothingElseIsStillAKeyAndIsRecorded)
+{
+    const std::string recording = (world.folder / "any.jsonl").string();
+    std::string error;
+    ASSERT_TRUE(mapper.Record(recording, "Field", 1, error)) << error;
+    for (const SDL_Event& down : {Pad(SDL_CONTROLLER_BUTTON_START, true), Key(SDL_SCANCODE_RETURN, true)}) {
+        Send({down});
+        Frames(1);
+        EXPECT_TRUE(engine.input.AnyDown());
+    }
+    Send({Key(SDL_SCANCODE_SPACE, true)});  // Jump
+    Frames(1);
+    mapper.StopRecording();
+    std::ifstream in(recording);
+    const std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(recorded.find("\"key\": \"Gamepad Start\""), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\"key\": \"Key Enter\""), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("\"hold\": \"Jump\", \"down\": true"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("Key Space"), std::string::npos) << recorded;
 }
 
 }  // namespace

@@ -4,80 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
 
-#include "app/GameSession.h"
 #include "app/InputMapper.h"
 #include "cutscenes/DialogueManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "tests/app/PlayedGame.h"
 #include "tests/app/SdlEvents.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace sdl_events;
 
-struct Played : ::testing::Test {
-    fs::path folder;
-    std::FILE* log = std::tmpfile();
-    GameSession session;
-    engine::Engine& engine = session.engine;
-    std::unique_ptr<InputMapper> mapper;
-
-    Played()
-    {
-        std::random_device seed;
-        folder = fs::temp_directory_path() / ("qm-walk-" + std::to_string(seed()));
-    }
-    ~Played() override
-    {
-        mapper.reset();  // before the engine: it closes a recording after the last frame
-        std::fclose(log);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-    void Start(const char* scene)
-    {
-        RunOptions options;
-        options.scene = scene;
-        options.seed = 1;
-        options.dataDir = (folder / "data").string();
-        options.contentRoot = QM_CONTENT;
-        ASSERT_TRUE(session.Start(options, log, log));
-        mapper = std::make_unique<InputMapper>(engine);
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            mapper->BeforeFrame();
-            engine.Frame(1.0 / 60.0);
-        }
-    }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds * 60.0 + 0.5)); }
-    // One event, then one frame for it.
-    void Give(const SDL_Event& event)
-    {
-        mapper->Handle(event);
-        Frames(1);
-    }
+struct Played : ::testing::Test, PlayedGame {
     void PadPress(SDL_GameControllerButton button)
     {
         Give(Pad(button, true));
         Give(Pad(button, false));
-    }
-    void ClickAt(int x, int y)
-    {
-        mapper->Handle(Click(x, y));
-        Give(Click(x, y, false));
-    }
-    bool Active(const char* path) const
-    {
-        const engine::GameObject* object = engine.FindByPath(path);
-        return object && object->activeInHierarchy();
     }
     std::string Focus() const
     {
@@ -88,23 +32,23 @@ struct Played : ::testing::Test {
 
 TEST_F(Played, AMouseClickAtALevelTilesPixelStartsTheLevelAndALockedTilePressesNothing)
 {
-    Start("MainMenu");
+    Start("MainMenu", 1);
     Frames(2);
     ClickAt(640, 400);  // Play
-    ASSERT_TRUE(Active("/Canvas/LevelSelection"));
+    ASSERT_TRUE(Shown("/Canvas/LevelSelection"));
     Frames(2);
     ClickAt(420, 360);  // Level 2's tile: locked on a first launch
-    EXPECT_FALSE(Active("/Canvas/Loading"));
+    EXPECT_FALSE(Shown("/Canvas/Loading"));
     ClickAt(240, 330);  // Level 1's tile, on its label
-    EXPECT_TRUE(Active("/Canvas/Loading"));
+    EXPECT_TRUE(Shown("/Canvas/Loading"));
     EXPECT_EQ(engine.preferences().GetInt("Activity"), 0);
     Seconds(3.0);
-    EXPECT_TRUE(Active("/HUD")) << "the level's scene is loaded";
+    EXPECT_TRUE(Shown("/HUD")) << "the level's scene is loaded";
 }
 
 TEST_F(Played, ArrowsMoveTheFocusEnterPressesItEscGoesBackAndAPadPulledOutLeavesTheFocus)
 {
-    Start("MainMenu");
+    Start("MainMenu", 1);
     engine.preferences().SetInt("UnlockLevel", 2);
     Frames(2);
     Give(Key(SDL_SCANCODE_DOWN, true));  // the first key only shows where the focus is
@@ -112,7 +56,7 @@ TEST_F(Played, ArrowsMoveTheFocusEnterPressesItEscGoesBackAndAPadPulledOutLeaves
     EXPECT_EQ(Focus(), "/Canvas/MainMenu/Play");
     Give(Key(SDL_SCANCODE_RETURN, true));
     Give(Key(SDL_SCANCODE_RETURN, false));
-    ASSERT_TRUE(Active("/Canvas/LevelSelection"));
+    ASSERT_TRUE(Shown("/Canvas/LevelSelection"));
     Frames(1);
     EXPECT_EQ(Focus(), "/Canvas/LevelSelection/Levels/Level0");
     PadPress(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -130,42 +74,41 @@ TEST_F(Played, ArrowsMoveTheFocusEnterPressesItEscGoesBackAndAPadPulledOutLeaves
     EXPECT_EQ(Focus(), "/Canvas/LevelSelection/Levels/Level2") << "the focus stays";
     Give(Key(SDL_SCANCODE_ESCAPE, true));  // the screen's back button
     Give(Key(SDL_SCANCODE_ESCAPE, false));
-    EXPECT_TRUE(Active("/Canvas/MainMenu"));
-    EXPECT_FALSE(Active("/Canvas/LevelSelection"));
+    EXPECT_TRUE(Shown("/Canvas/MainMenu"));
+    EXPECT_FALSE(Shown("/Canvas/LevelSelection"));
     Give(Key(SDL_SCANCODE_RETURN, true));  // the keyboard goes on working
     Give(Key(SDL_SCANCODE_RETURN, false));
-    EXPECT_TRUE(Active("/Canvas/LevelSelection"));
+    EXPECT_TRUE(Shown("/Canvas/LevelSelection"));
 }
 
 TEST_F(Played, AGamepadAloneGoesFromTheSplashThroughLevelZerosBriefingAndSkipsItsCutscene)
 {
-    Start("Splash");
+    Start("Splash", 1);
     Seconds(11.0);
-    ASSERT_TRUE(Active("/Canvas/MainMenu")) << "the menu, after the splash's ten seconds";
+    ASSERT_TRUE(Shown("/Canvas/MainMenu")) << "the menu, after the splash's ten seconds";
     PadPress(SDL_CONTROLLER_BUTTON_A);  // Play, where the focus starts
-    ASSERT_TRUE(Active("/Canvas/LevelSelection"));
+    ASSERT_TRUE(Shown("/Canvas/LevelSelection"));
     Frames(1);
     PadPress(SDL_CONTROLLER_BUTTON_A);  // level 1's tile, the only one open
-    ASSERT_TRUE(Active("/Canvas/Loading"));
+    ASSERT_TRUE(Shown("/Canvas/Loading"));
     Seconds(4.0);  // the loading screen, then the level's start and its briefing
     Kest::DialogueManager* dialogue = Kest::DialogueManager::Instance(engine);
     ASSERT_TRUE(dialogue && dialogue->isDialoging) << "level 0's briefing";
-    mapper->Handle(Click(640, 300));  // a click in the world while the bird has no control
-    Give(Click(640, 300, false));
+    ClickAt(640, 300);  // a click in the world while the bird has no control
     EXPECT_FALSE(mapper->mouseCaptured()) << "the mouse stays free";
     for (int sentence = 0; sentence < 3; ++sentence) {
         PadPress(SDL_CONTROLLER_BUTTON_A);  // the dialogue's next
         Seconds(0.3);
     }
     EXPECT_FALSE(dialogue->isDialoging);
-    ASSERT_TRUE(Active("/HUD/SkipCutscene")) << "the opening cutscene runs, skippable";
+    ASSERT_TRUE(Shown("/HUD/SkipCutscene")) << "the opening cutscene runs, skippable";
     Give(Pad(SDL_CONTROLLER_BUTTON_BACK, true));
     Seconds(0.2);
-    EXPECT_TRUE(Active("/HUD/SkipCutscene")) << "a short press of Back skips nothing";
+    EXPECT_TRUE(Shown("/HUD/SkipCutscene")) << "a short press of Back skips nothing";
     Seconds(0.4);
     Give(Pad(SDL_CONTROLLER_BUTTON_BACK, false));
     Seconds(0.3);
-    EXPECT_FALSE(Active("/HUD/SkipCutscene")) << "held half a second, Back skipped it";
+    EXPECT_FALSE(Shown("/HUD/SkipCutscene")) << "held half a second, Back skipped it";
 }
 
 }  // namespace

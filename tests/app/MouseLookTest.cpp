@@ -4,72 +4,47 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <random>
 #include <string>
 
-#include "app/GameSession.h"
 #include "app/InputMapper.h"
+#include "save/GameOptions.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "tests/app/PlayedGame.h"
 #include "tests/app/SdlEvents.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace sdl_events;
 
 // The bird's height gained from take-off to the end of a flight in which the mouse moved `dy`
 // pixels a frame for 0.7 s (SDL's y grows downward: negative is up).
 float HeightGained(int dy, bool inverted = false)
 {
-    std::random_device seed;
-    const fs::path folder = fs::temp_directory_path() / ("qm-look-" + std::to_string(seed()));
-    std::FILE* log = std::tmpfile();
-    float gained = 0.0f;
-    {
-        RunOptions options;
-        options.scene = "Playground";
-        options.seed = 2;
-        options.dataDir = (folder / "data").string();
-        options.contentRoot = QM_CONTENT;
-        GameSession session;
-        EXPECT_TRUE(session.Start(options, log, log));
-        engine::Engine& engine = session.engine;
-        engine.preferences().SetInt(InputMapper::kInvertLookKey, inverted ? 1 : 0);
-        InputMapper mapper(engine);
-        auto frames = [&](int count) {
-            for (int i = 0; i < count; ++i) {
-                mapper.BeforeFrame();
-                engine.Frame(1.0 / 60.0);
-            }
-        };
-        auto tap = [&](SDL_Scancode key) {
-            mapper.Handle(Key(key, true));
-            mapper.Handle(Key(key, false));
-        };
-        frames(30);
-        mapper.Handle(Click(640, 200));  // into the world: the mouse is captured
-        mapper.Handle(Click(640, 200, false));
-        tap(SDL_SCANCODE_SPACE);  // a jump, and flight on from it
-        frames(12);
-        tap(SDL_SCANCODE_E);
-        frames(30);
-        const engine::GameObject* bird = engine.FindByPath("/Player");
-        const float start = bird->transform().position().y;
-        for (int i = 0; i < 42; ++i) {
-            mapper.Handle(Motion(0, dy));
-            frames(1);
-        }
-        mapper.Handle(Key(SDL_SCANCODE_W, true));
-        frames(150);
-        gained = bird->transform().position().y - start;
+    PlayedGame game;
+    game.Start("Playground", 2);
+    game.engine.GetSystem<GameOptions>()->SetInvertLook(inverted);
+    InputMapper& mapper = *game.mapper;
+    auto tap = [&](SDL_Scancode key) {
+        mapper.Handle(Key(key, true));
+        mapper.Handle(Key(key, false));
+    };
+    game.Frames(30);
+    mapper.Handle(Click(640, 200));  // into the world: the mouse is captured
+    mapper.Handle(Click(640, 200, false));
+    tap(SDL_SCANCODE_SPACE);  // a jump, and flight on from it
+    game.Frames(12);
+    tap(SDL_SCANCODE_E);
+    game.Frames(30);
+    const engine::GameObject* bird = game.engine.FindByPath("/Player");
+    const float start = bird->transform().position().y;
+    for (int i = 0; i < 42; ++i) {
+        mapper.Handle(Motion(0, dy));
+        game.Frames(1);
     }
-    std::fclose(log);
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    return gained;
+    mapper.Handle(Key(SDL_SCANCODE_W, true));
+    game.Frames(150);
+    return bird->transform().position().y - start;
 }
 
 TEST(MouseLook, MouseUpClimbsAndMouseDownDives)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/FreeLookCamera.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
 #include "tests/player/PlayerWorld.h"
@@ -318,6 +319,24 @@ TEST_F(ControllerTest, FlightTurnsTowardTheCameraOnlyWithForwardInput)
     const float pitch = 360.0f - world.birdTransform().eulerAngles().x;
     bird().Move(Vector3(0), false);
     EXPECT_NEAR(pitch * (1.0f - 5.0f * kDt), 360.0f - world.birdTransform().eulerAngles().x, 0.05f);
+}
+
+TEST_F(ControllerTest, FlightSteersWhereATrailingCameraAimsNotWhereItLooksYet)
+{
+    world.LoadBird("", R"({"name": "Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+        {"name": "Orbit", "components": [{"type": "FreeLookCamera", "fields": {"m_Follow": {"ref": "/Bird"},
+         "m_HeadingDamping": 0.5, "m_Orbits": [{"m_Height": 0, "m_Radius": 6}, {"m_Height": 0, "m_Radius": 6},
+         {"m_Height": 0, "m_Radius": 6}], "m_XAxis": {"m_InputAxisName": ""}, "m_YAxis": {"m_InputAxisName": ""}}}]},)" +
+                                    PlayerWorld::Rig("/Camera"));
+    bird().Fly = true;
+    Lift(10.0f);
+    world.Find("/Orbit")->GetComponent<engine::FreeLookCamera>()->m_XAxis.Value = 90.0f;
+    world.Frames(1);
+    const engine::Quaternion aim = Quat::Euler(0, 90, 0);
+    ASSERT_GT(Quat::Angle(aim, world.Find("/Camera")->transform().rotation()), 60.0f) << "the view trails";
+    const float before = Quat::Angle(aim, world.birdTransform().rotation());
+    bird().Move(Vector3(0, 0, 0.5f), false);
+    EXPECT_NEAR(before * (1.0f - 5.0f * kDt), Quat::Angle(aim, world.birdTransform().rotation()), 0.05f);
 }
 
 TEST_F(ControllerTest, FlightPicksUpACameraRigThatAppearsAfterTheBirdStarted)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "engine/camera/FreeLookCamera.h"
 #include "engine/math/Vec3.h"
 #include "player/ControllerInputManager.h"
 #include "tests/player/PlayerWorld.h"
@@ -45,6 +46,24 @@ TEST_F(InputTest, RunButtonTogglesBetweenHalfAndFullLength)
         EXPECT_NEAR(lengths[i], Vec3::Magnitude(input->m_Move), 1e-5f) << "frame " << i;
         EXPECT_NEAR(lengths[i], input->m_Move.z, 1e-5f) << "frame " << i;
     }
+}
+
+// A free-look camera that trails its orbit shows one view and aims another while it swings: the
+// stick follows the aim, so the bird goes where the player turned even before the view catches up.
+TEST_F(InputTest, TheStickIsReadAgainstWhereATrailingCameraAims)
+{
+    Load(R"({"name": "Camera", "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+        {"name": "Orbit", "components": [{"type": "FreeLookCamera", "fields": {"m_Follow": {"ref": "/Bird"},
+         "m_HeadingDamping": 0.5, "m_Orbits": [{"m_Height": 0, "m_Radius": 6}, {"m_Height": 0, "m_Radius": 6},
+         {"m_Height": 0, "m_Radius": 6}], "m_XAxis": {"m_InputAxisName": ""}, "m_YAxis": {"m_InputAxisName": ""}}}]})");
+    Frame();
+    world.Find("/Orbit")->GetComponent<engine::FreeLookCamera>()->m_XAxis.Value = 90.0f;
+    world.engine.input.SetAxis("Vertical", 1.0f);
+    Frame();
+    Frame();
+    EXPECT_GT(world.Find("/Camera")->transform().forward().z, 0.9f) << "the view has hardly turned yet";
+    EXPECT_NEAR(0.5f, input->m_Move.x, 1e-3f) << "the stick goes where the orbit looks: +x";
+    EXPECT_NEAR(0.0f, input->m_Move.z, 1e-3f);
 }
 
 TEST_F(InputTest, SteepCameraStillGivesFullHorizontalMovement)

@@ -1,8 +1,8 @@
 #pragma once
 // A TestWorld with physics, animation and the camera rig, every component the bird uses registered,
-// and the bird's controller asset copied into the test's content folder. LoadBird() loads a small
-// level: flat ground (top at y = 0) on layer 0, a grounder asset and a bird on layer 8 at the origin
-// facing +z, driven by calling Move from the test.
+// and the bird's controller assets (its own and its model's) copied into the test's content folder.
+// LoadBird() loads a small level: flat ground (top at y = 0) on layer 0, a grounder asset and a bird
+// on layer 8 at the origin facing +z, driven by calling Move from the test.
 
 #include <gtest/gtest.h>
 
@@ -35,8 +35,9 @@ public:
         Kest::PlayerComponents::Register(engine);
         engine.registry.Add<FakeRig>("FakeRig");  // tests/core/CoreWorld.h
         std::filesystem::create_directories(folder / "content" / "animators");
-        std::filesystem::copy_file(std::filesystem::path(QM_CONTENT) / "animators" / "Bird.controller.json",
-                                   folder / "content" / "animators" / "Bird.controller.json");
+        for (const char* asset : {"Bird.controller.json", "BirdPose.controller.json"})
+            std::filesystem::copy_file(std::filesystem::path(QM_CONTENT) / "animators" / asset,
+                                       folder / "content" / "animators" / asset);
         WriteAnimator("TestBird", kTestController);
     }
 

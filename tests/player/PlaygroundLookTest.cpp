@@ -85,8 +85,8 @@ TEST_F(PlaygroundWingsTest, TheBirdsWingsFoldOnTheGroundAndBeatWithSoundOnceItFl
     EXPECT_GT(wings->beats, 1);
     const auto* audio = world.Find("/Player/Model")->GetComponent<engine::AudioSource>();
     EXPECT_EQ(wings->beats, audio->oneShotCount());
-    EXPECT_NE(world.Find("/Player/Model/Figure/WingL")->transform().localRotation,
-              world.Find("/Player/Model/Figure/WingR")->transform().localRotation);
+    EXPECT_NE(world.Find("/Player/Model/Bank/Figure/WingL")->transform().localRotation,
+              world.Find("/Player/Model/Bank/Figure/WingR")->transform().localRotation);
     EXPECT_GT(wings->pitch, 30.0f);  // the body leans into the flight
 }
 

@@ -115,19 +115,6 @@ protected:
         return content.string();
     }
 
-    static void StripMeshes(nlohmann::json& object)
-    {
-        if (object.contains("components")) {
-            auto& components = object["components"];
-            for (auto it = components.begin(); it != components.end();)
-                it = it->value("type", "") == "MeshRenderer" ? components.erase(it) : it + 1;
-        }
-        if (object.contains("children")) {
-            for (auto& child : object["children"])
-                StripMeshes(child);
-        }
-    }
-
     int shots_ = 0;
 };
 
@@ -361,6 +348,23 @@ TEST_F(Screenshots, ABlurBurstSmearsThePictureAndIsGoneAfterAQuarterSecond)
     EXPECT_GT(burst.Differs(plainEarly, 0.3, 0.3, 0.8, 0.65, 24.0), 0.04) << "the burst blurs";
     EXPECT_LT(burst.Differs(plainEarly, 0.35, 0.04, 0.65, 0.14, 24.0), 0.01) << "widgets stay sharp";
     EXPECT_LT(after.Differs(plain, 0.0, 0.0, 1.0, 1.0, 24.0), 0.002) << "and fades away";
+}
+
+// The strike's vignette rides on the blur's pass: with no blur at all, the edges darken and the
+// middle is left as it was.
+TEST_F(Screenshots, AVignetteDarkensTheEdgesOfThePictureAndLeavesItsMiddle)
+{
+    const Picture plain = Shot(QM_FIXTURES "/render/content", "RenderFixture", 0.5);
+    const std::string blur = R"({"type": "RadialBlur", "fields": {"URP": true, "blurAMount": 0, "samples": 8,
+        "vignette": 1, "blurMaterial": {"ref": "/Blur/Material", "component": "ScreenMaterial"}}})";
+    const Picture vignetted =
+        Shot(FixtureWith(nlohmann::json::array({PostEffectsRoot("Blur", blur, "RadialBlur", true)})), "RenderFixture", 0.5);
+    auto light = [](const Rgb& c) { return c.r + c.g + c.b; };
+    for (const auto& [x0, y0] : {std::pair{0.0, 0.0}, std::pair{0.92, 0.0}, std::pair{0.0, 0.92}, std::pair{0.92, 0.92}}) {
+        EXPECT_LT(light(vignetted.Mean(x0, y0, x0 + 0.08, y0 + 0.08)), light(plain.Mean(x0, y0, x0 + 0.08, y0 + 0.08)) * 0.3)
+            << "the corner at " << x0 << ", " << y0 << " goes dark";
+    }
+    EXPECT_LT(vignetted.Differs(plain, 0.42, 0.42, 0.58, 0.58, 12.0), 0.01) << "the middle is untouched";
 }
 
 TEST_F(Screenshots, AScreenshotThatCannotBeWrittenIsAnErrorExit)

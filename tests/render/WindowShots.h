@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/render/Picture.h"
 #include "tests/render/XvfbDisplay.h"
 #include "tests/support/CommandRun.h"
@@ -80,6 +82,20 @@ protected:
         for (const auto& entry : fs::directory_iterator(QM_CONTENT)) {
             if (entry.path().filename() != "scenes")
                 fs::create_directory_symlink(entry.path(), content / entry.path().filename());
+        }
+    }
+
+    // Takes the meshes off a scene object and everything below it (the bird, out of the picture).
+    static void StripMeshes(nlohmann::json& object)
+    {
+        if (object.contains("components")) {
+            auto& components = object["components"];
+            for (auto it = components.begin(); it != components.end();)
+                it = it->value("type", "") == "MeshRenderer" ? components.erase(it) : it + 1;
+        }
+        if (object.contains("children")) {
+            for (auto& child : object["children"])
+                StripMeshes(child);
         }
     }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "save/GameDataCodec.h"
 #include "save/SaveComponents.h"
 #include "save/SaveLoadData.h"
+#include "tests/support/DeadPid.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -89,17 +89,6 @@ std::vector<uint8_t> StreamOfAnotherClass()
     EXPECT_NE(at, bytes.end());
     std::copy(other.begin(), other.end(), at);
     return bytes;
-}
-
-// The pid of a process that has ended.
-long DeadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/AddIds.h"
 #include "engine/device/Device.h"
+#include "engine/device/FixedNetworkState.h"
 #include "engine/dialogs/ModalDialogs.h"
 #include "engine/net/WebRequests.h"
 #include "engine/scene/GameObject.h"

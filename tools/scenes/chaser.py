@@ -1,6 +1,6 @@
 """The chaser of the Gameplay scene, for creatures.py: a fledgling that walks after the bird in
 level 3 while it waits on the shore for the crows. It is a small copy of the bird (the same
-controller, animator and parts) driven by Kest::AIController over the navigation mesh instead of
+controller, animator and parts, in a young eagle's feathers: Fledgling.gltf) driven by Kest::AIController over the navigation mesh instead of
 the player's input; its agent is the child "Agent".
 
 creatures.level3_pieces calls chaser_objects(level, start) and adds what it returns to the level.
@@ -12,7 +12,7 @@ import sys
 import terrain
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from make_models import BIRD_HEAD_AT, BIRD_SHOULDER_L, BIRD_SHOULDER_R, BIRD_TAIL_AT  # noqa: E402
+from decorate_scenes import posed_figure  # noqa: E402
 
 NAME = "Fledgling"
 SCALE = 0.6
@@ -20,29 +20,18 @@ OFFSET = (-3.0, -2.0)  # metres (x, z) from the level start: behind the bird, cl
 GROUND = 513  # layers 0 and 9: the terrain and the rocks, as for the bird
 
 
-def _parts():
-    out = []
-    for name, at in [("Body", (0, 0, 0)), ("Head", BIRD_HEAD_AT), ("Tail", BIRD_TAIL_AT),
-                     ("WingL", BIRD_SHOULDER_L), ("WingR", BIRD_SHOULDER_R)]:
-        out.append({"name": name, "transform": {"position": [round(v, 2) for v in at], "rotation": [0, 0, 0]},
-                    "components": [{"type": "MeshRenderer", "fields": {"mesh": "Bird.gltf#" + name}}]})
-    return out
-
-
 def chaser_objects(level, start):
     """The fledgling under `level` (its scene path, e.g. "/Level3"), placed by the level's (x, z) start."""
     path = level + "/" + NAME
     x, z = start[0] + OFFSET[0], start[1] + OFFSET[1]
     y = round(terrain.surface(x, z) + 0.1, 2)
+    bank, wing_fields, bank_fields = posed_figure(path + "/Model", "Fledgling.gltf")
     model = {"name": "Model", "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
              "components": [{"type": "Animator"},
-                            {"type": "BirdWings", "fields": {
-                                "animator": {"ref": path, "component": "Animator"},
-                                "Body": {"ref": path + "/Model/Figure"},
-                                "WingL": {"ref": path + "/Model/Figure/WingL"},
-                                "WingR": {"ref": path + "/Model/Figure/WingR"}}}],
-             "children": [{"name": "Figure", "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
-                           "children": _parts()}]}
+                            {"type": "BirdWings", "fields": dict({"animator": {"ref": path, "component": "Animator"}},
+                                                                 **wing_fields)},
+                            {"type": "BirdBank", "fields": dict(bank_fields)}],
+             "children": [bank]}
     agent = {"name": "Agent", "comment": "plans the fledgling's way; Kest::AIController keeps it on the body",
              "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
              "components": [{"type": "NavMeshAgent", "fields": {"speed": 3, "radius": 0.3, "height": 0.6}}]}

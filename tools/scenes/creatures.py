@@ -149,7 +149,7 @@ def attack_button():
     strikes = [call("/Level0/Rabbit", "OnClick"), call("/Level3/Fox", "onClick"), call("/Level3/Deer", "onClick")]
     strikes += [call("/Level3/Crows/Crow%d" % i, "onKill") for i in range(CROWS)]
     b = button("Attack", box(-300, -420, 170, 170, 1.0, 1.0), "Attack", strikes, color=(0.70, 0.20, 0.15), size=32,
-               extra=[shortcut("Attack")], children=[key_hint("F / X / click", beside_left(150))])
+               extra=[shortcut("Attack")], children=[key_hint("F", beside_left(150), control="Attack")])
     b["active"] = False
     return b
 

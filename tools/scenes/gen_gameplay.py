@@ -23,8 +23,9 @@ import effects  # noqa: E402
 import story  # noqa: E402
 import sounds  # noqa: E402
 import bests  # noqa: E402
-from ui import beside_left, box, button, call, fill, focus_scope, image, key_hint, label, obj, rect, ref, shortcut, text  # noqa: E402
+from ui import beside_left, beside_right, below, box, button, call, fill, focus_scope, hint_of, image, key_hint, label, obj, rect, ref, shortcut, text  # noqa: E402
 import ads_placements  # noqa: E402
+import pause  # noqa: E402
 
 HUD = "/HUD"
 UI = "/HUD"  # the UIManager's object
@@ -244,13 +245,16 @@ def level4():
 
 # --- the HUD ---------------------------------------------------------------------------------------
 
+PANEL_W, PANEL_H = 640, 420  # a result panel; its parts keep 20 px or more apart (HudLayoutTest)
+
+
 def panel(name, title, color, buttons, active=False, body=None, first=None, back=None):
-    kids = [label("Title", title, box(0, -120, 560, 70), 48)]
+    kids = [label("Title", title, box(0, -150, 560, 64), 48)]
     if body:
-        kids.append(label("Body", body, box(0, -50, 560, 40), 26))
+        kids.append(label("Body", body, box(0, -78, 560, 40), 26))
     path = HUD + "/" + name + "/"
     scope = focus_scope(path + first if first else None, path + back if back else None)
-    return obj(name, [box(0, 0, 640, 360), image(color, 0.92), scope], kids + buttons, active=active)
+    return obj(name, [box(0, 0, PANEL_W, PANEL_H), image(color, 0.92), scope], kids + buttons, active=active)
 
 
 def hud():
@@ -264,30 +268,37 @@ def hud():
                extra=[{"type": "TouchControlButton", "fields": {"Input": "E", "IsKey": True}}],
                color=(0.25, 0.35, 0.55), size=24),
         button("Action", box(-300, -240, 150, 150, 1.0, 1.0), "Action", [], color=(0.75, 0.55, 0.15), size=30,
-               extra=[shortcut("Action")], children=[key_hint("Q / RB", beside_left(90))]),
-        creatures.attack_button()])
+               extra=[shortcut("Action")], children=[key_hint("Q", beside_left(90), control="Action")]),
+        creatures.attack_button(), pause.key_hints()])
     indicators = obj("Indicators", [fill(), {"type": "CanvasGroup"}], [
-        obj("Cash", [box(-110, 40, 180, 50, 1.0, 0.0), image((0, 0, 0), 0.4), {"type": "RichText", "fields": {"text": "$0", "fontSize": 28}}])])
+        obj("Cash", [box(-165, 46, 150, 50, 1.0, 0.0), image((0, 0, 0), 0.4), {"type": "RichText", "fields": {"text": "$0", "fontSize": 28}}])])
     hint = obj("Hint", [box(0, 70, 760, 90, 0.5, 0.0), image((0.08, 0.10, 0.12), 0.85), {"type": "CanvasGroup", "fields": {"alpha": 0}},
                         {"type": "TweenAnimation", "fields": {"id": "Open", "duration": 0.4, "endValueFloat": 1, "autoPlay": False}},
                         {"type": "TweenAnimation", "fields": {"id": "Close", "duration": 0.3, "endValueFloat": 0, "autoPlay": False}}], [
         obj("Text", [box(-30, 0, 660, 80), {"type": "RichText", "fields": {"text": "", "fontSize": 26}}]),
         button("Close", box(-30, 0, 44, 44, 1.0, 0.5), "x", [call(HUD + "/Hint", "DORestartById", "Close"),
-               call(HUD + "/Info", "SetActive", True)], color=(0.35, 0.2, 0.2), size=24)])
+               call(HUD + "/Info", "SetActive", True)], color=(0.35, 0.2, 0.2), size=24,
+               extra=[shortcut("Hint")], children=[key_hint("H", below(80, 24), control="Hint")])])
+    # The hint's control opens the hint from this button and closes it from the banner's "x".
     info = button("Info", box(60, 60, 64, 64, 0.0, 0.0), "?", [call(HUD + "/Hint", "DORestartById", "Open"),
-                  call(HUD + "/Info", "SetActive", False)], size=34, color=(0.25, 0.35, 0.55))
-    skip = button("Skip", box(-90, 110, 140, 56, 1.0, 0.0), "Skip", [call(UI, "SkipLevel")], color=(0.40, 0.40, 0.40), size=24)
+                  call(HUD + "/Info", "SetActive", False)], size=34, color=(0.25, 0.35, 0.55),
+                  extra=[shortcut("Hint")], children=[key_hint("H", beside_right(44, gap=6), control="Hint")])
+    # Held, as the cutscene's skip: a level is not skipped by a slip of the hand.
+    skip = button("Skip", box(-90, 110, 140, 56, 1.0, 0.0), "Skip", [call(UI, "SkipLevel")], color=(0.40, 0.40, 0.40), size=24,
+                  extra=[shortcut("SkipLevel")],
+                  children=[key_hint("hold K", below(140, 24), control="SkipLevel", fmt="hold {}")])
     complete = panel("MissionComplete", "Mission complete", (0.12, 0.30, 0.18), [
-        obj("Reward", [box(0, -40, 560, 40), {"type": "RichText", "fields": {"text": "Reward: <b>100</b>", "fontSize": 28}}]),
-        button("Next", box(150, 90, 240, 72), "Next", [call(UI, "Next")], size=32),
-        button("Restart", box(-150, 90, 240, 72), "Restart", [call(UI, "Restart")], color=(0.30, 0.35, 0.45), size=32),
-        button("RateUs", box(0, 150, 200, 40), "Rate us", [call(UI, "RateUs")], color=(0.30, 0.30, 0.30), size=22)],
+        obj("Reward", [box(0, -78, 560, 40), {"type": "RichText", "fields": {"text": "Reward: <b>100</b>", "fontSize": 28}}]),
+        button("Next", box(150, 30, 240, 72), "Next", [call(UI, "Next")], size=32),
+        button("Restart", box(-150, 30, 240, 72), "Restart", [call(UI, "Restart")], color=(0.30, 0.35, 0.45), size=32),
+        button("RateUs", box(0, 140, 220, 48), "Rate us", [call(UI, "RateUs")], color=(0.30, 0.30, 0.30), size=22)],
         first="Next")
     failed = panel("MissionFailed", "Mission failed", (0.35, 0.12, 0.12), [
-        button("Restart", box(150, 90, 240, 72), "Restart", [call(UI, "Restart")], size=32),
-        button("Menu", box(-150, 90, 240, 72), "Menu", [call(UI, "LoadScene", "MainMenu")], color=(0.30, 0.35, 0.45), size=32)],
+        button("Restart", box(150, 50, 240, 72), "Restart", [call(UI, "Restart")], size=32),
+        button("Menu", box(-150, 50, 240, 72), "Menu", [call(UI, "LoadScene", "MainMenu")], color=(0.30, 0.35, 0.45), size=32)],
         body="The time ran out. Try again!", first="Restart", back="Menu")
-    ad = obj("AdIsLoading", [box(0, -80, 360, 60, 0.5, 1.0), image((0, 0, 0), 0.7), text("Ad loading...", 28)], active=False)
+    # Above the result panels, clear of them and of the banner strip along the bottom edge.
+    ad = obj("AdIsLoading", [box(0, 105, 360, 50, 0.5, 0.0), image((0, 0, 0), 0.7), text("Ad loading...", 26)], active=False)
     loading = obj("Loading", [fill(), image((0.05, 0.07, 0.09))], [
         label("Title", "Loading", box(0, -60, 600, 80), 56),
         obj("Bar", [box(0, 40, 700, 36), image((0.3, 0.6, 0.35)), {"type": "Slider"}]),
@@ -295,8 +306,11 @@ def hud():
     sticks = obj("Sticks", [box(130, 140, 220, 50, 0.0, 0.0), image((0, 0, 0), 0.4)], [
         label("Caption", "Sticks", box(-50, 0, 100, 40), 24),
         obj("Text", [box(60, 0, 80, 40), {"type": "RichText", "fields": {"text": "0", "fontSize": 28}}])], active=False)
+    # Without a pointer the strike control taps the egg (the window's aimed touch): the line over
+    # the gauge names its key.
     gauge = obj("EggGauge", [box(0, -140, 520, 60, 0.5, 1.0), image((0, 0, 0), 0.4)], [
         label("Caption", "Crack the egg", box(0, -40, 400, 30), 24),
+        key_hint("tap the egg, or press F", box(0, -72, 400, 24), control="Attack", fmt="tap the egg, or press {}"),
         obj("Bar", [box(0, 0, 480, 30), image((0.9, 0.85, 0.6)), {"type": "Slider", "fields": {"maxValue": 100}}])], active=False)
     rings = obj("Rings", [box(130, 140, 220, 50, 0.0, 0.0), image((0, 0, 0), 0.4),
                           {"type": "Checkpoint"}], [
@@ -317,9 +331,13 @@ def hud():
                            "RewardCoinsTxt": ref(HUD + "/MissionComplete/Reward"),
                            "MissionCompletePanel": ref(HUD + "/MissionComplete"), "MissionFailedPanel": ref(HUD + "/MissionFailed"),
                            "AdIsLoading": ref(HUD + "/AdIsLoading"), "Loading": ref(HUD + "/Loading"),
-                           "LoadingSlider": ref(HUD + "/Loading/Bar"), "LoadingText": ref(HUD + "/Loading/Text")}},
+                           "LoadingSlider": ref(HUD + "/Loading/Bar"), "LoadingText": ref(HUD + "/Loading/Text"),
+                           "TouchOnly": [ref(HUD + "/Controls/" + c) for c in ("Move", "Jump", "Run", "Fly")],
+                           "KeyHints": ref(HUD + "/Controls/KeyHints"),
+                           "Banner": [ref(HUD + "/Hint"), ref(HUD + "/Info"), ref(HUD + "/Skip")]}},
                        {"type": "SaveManager", "fields": {"Cashtxt": [ref(HUD + "/Indicators/Cash")]}}],
-               [controls, indicators, sticks, rings, clock, ready, gauge, hint, info, skip, story.dialogue_box(), complete, failed, ad, loading]))
+               [controls, indicators, sticks, rings, clock, ready, gauge, hint, info, skip,
+                pause.pause_button(HUD), story.dialogue_box(), complete, failed, ad, loading]))
 
 
 # --- the bird and the camera rig of the Playground ---------------------------------------------------
@@ -357,7 +375,7 @@ def scene():
         placed("EnvironmentLoader", [0, 0, 0], [{"type": "Kest::EnvironmentSceneLoadManager", "fields": {
             "SceneName": "Environment", "Loading": ref(HUD + "/Loading")}}]),
         rig["Assets"], rig["Player"], rig["Main Camera"], rig["CameraRig"],
-    ] + levels + [hud()] + effects.gameplay_objects()
+    ] + levels + [hud()] + pause.gameplay_roots() + effects.gameplay_objects() + effects.strike_objects()
     creatures.game_manager_fields(objects[0]["components"][0]["fields"])
     creatures.add_guidance(objects)
     story.tell(objects)

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import popup  # noqa: E402
 from ui import box, button, call, fill, focus_scope, image, label, obj, rect, ref, write  # noqa: E402
 import ads_placements  # noqa: E402
+import options  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -76,6 +77,8 @@ main_menu = obj("MainMenu", [fill(), {"type": "MainMenu", "fields": {
         button("SoundOff", fill(), "Sound\noff", [call(MM, "PressButton"), call(MM, "Sound", 1.0),
                call(MM + "/Sound/SoundOff", "SetActive", False), call(MM + "/Sound/SoundOn", "SetActive", True)],
                color=(0.45, 0.30, 0.28), size=20)]),
+    button("Options", box(-200, 70, 150, 90, 1.0, 0.0), "Options", [call(MM, "PressButton"), call("/Options", "Open")],
+           color=(0.30, 0.35, 0.45), size=24),
     # Above the bottom banner's strip (96 pixels high).
     obj("Links", [rect((0.5, 1.0), (0.5, 1.0), (-420, -158), (420, -102))], [
         # The rating and more-games pages come from the ads facade: the game's store page.
@@ -123,4 +126,5 @@ loading = obj("Loading", [fill(), image((0.05, 0.07, 0.09)), popup.quiet_while_s
 write(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "content", "scenes", "MainMenu.scene.json"), "The main menu: title, play, sound toggle, links, the first-run tutorial panel, the level "
       "selection with five level buttons (all locked until LevelSelection unlocks them) and the loading screen.",
       [ads_placements.dress_menu(obj("Canvas", [{"type": "Canvas", "fields": {"referenceResolution": [1280, 720]}}],
-                                     [main_menu, level_selection, loading]))] + popup.roots())
+                                     [main_menu, level_selection, loading])),
+       options.screen("/Options", [])] + popup.roots())

@@ -3,6 +3,7 @@ read from the baked file that tools/navbake writes (content/navmesh/Environment.
 at load when that file is missing or no longer fits the scene. gen_environment.py adds it."""
 
 SURFACE_FIELDS = {
+    "layerMask": -1 & ~(1 << 10),  # everything but the tree canopies, which only the camera feels
     "agentRadius": 0.4, "agentHeight": 1.0, "agentMaxClimb": 0.5, "agentMaxSlope": 40,
     "cellSize": 0.5, "cellHeight": 0.1, "tileSize": 64,
     "bakedMesh": "navmesh/Environment.navmesh",

@@ -45,19 +45,35 @@ def button(name, r, caption, onclick, color=(0.22,0.45,0.30), interactable=True,
     return obj(name, [r, image(color), b] + (extra or []), (children or []) + kids if caption is not None else children)
 
 def shortcut(control):
-    """The window's key map presses the button that carries this: "Next", "Skip", "Attack" or
-    "Action" (app/KeyMap)."""
+    """The window's key map presses the button that carries this: "Next", "Skip", "Attack",
+    "Action", "Hint", "SkipLevel" or "Pause" (app/KeyMap)."""
     return {"type": "ButtonShortcut", "fields": {"control": control}}
 
-def key_hint(text, r, size=18):
+def hint_of(control, fmt="{}", device=None):
+    """The window writes the label's text from its key map: the key or gamepad button of `control`
+    (a key map control, "Move" or "Look") for the device used last, or for `device` ("Keyboard",
+    "Gamepad"); `fmt` places it ("hold {}")."""
+    f = {"control": control}
+    if fmt != "{}": f["format"] = fmt
+    if device: f["device"] = device
+    return {"type": "KeyHint", "fields": f}
+
+
+def key_hint(text, r, size=18, control=None, fmt="{}"):
     """A small label beside a button naming its keys. It lets clicks through, so that it never
-    takes a press meant for what lies under it."""
-    return obj("KeyHint", [r, {"type": "CanvasGroup", "fields": {"alpha": 0.85, "blocksRaycasts": False}},
-                           text_(text, size)])
+    takes a press meant for what lies under it. With `control`, the window keeps its text naming
+    that control's key (or gamepad button); `text` is what it shows until then (and headless)."""
+    comps = [r, {"type": "CanvasGroup", "fields": {"alpha": 0.85, "blocksRaycasts": False}}, text_(text, size)]
+    if control: comps.append(hint_of(control, fmt))
+    return obj("KeyHint", comps)
 
 def beside_left(w=150, h=28, gap=10):
     """A w x h box left of its parent's rectangle, centred on it vertically."""
     return rect((0, 0.5), (0, 0.5), (-gap - w, -h / 2), (-gap, h / 2))
+
+def beside_right(w=150, h=28, gap=10):
+    """A w x h box right of its parent's rectangle, centred on it vertically."""
+    return rect((1, 0.5), (1, 0.5), (gap, -h / 2), (gap + w, h / 2))
 
 def above(w=200, h=28, gap=6):
     """A w x h box above its parent's rectangle, centred on it horizontally."""

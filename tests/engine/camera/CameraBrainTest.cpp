@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CameraBrainBlending : public CameraRig {};
 
-TEST_F(CameraBrainBlending, MixesPositionRotationAndFieldOfView)
+TEST_F(CameraBrainBlending, MixesPositionRotationAimAndFieldOfView)
 {
     brain->m_DefaultBlend = {Style::Linear, 2.0f};
     VirtualCamera& a = PlacedCamera("A", {0, 0, 0}, 10, 40.0f);
@@ -146,6 +146,7 @@ TEST_F(CameraBrainBlending, MixesPositionRotationAndFieldOfView)
     Run(1.0);
     EXPECT_NEAR(60.0f, camera->fieldOfView, 0.01f);
     EXPECT_NEAR(45.0f, brain->transform().eulerAngles().y, 0.05f);
+    EXPECT_NEAR(45.0f, Quat::ToEuler(brain->AimRotation()).y, 0.05f) << "what the player steers by blends too";
     Run(1.1);
     EXPECT_FLOAT_EQ(80.0f, camera->fieldOfView);
     EXPECT_NEAR(90.0f, brain->transform().eulerAngles().y, 1e-3f);

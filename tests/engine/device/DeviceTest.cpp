@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/device/Device.h"
+#include "engine/device/FixedNetworkState.h"
 #include "engine/net/WebRequests.h"
 #include "tests/support/TestWorld.h"
 

@@ -12,7 +12,6 @@
 #include <thread>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +22,7 @@
 
 #include "engine/notify/DesktopNotifier.h"
 #include "tests/support/StuckFifo.h"
+#include "tests/support/DeadPid.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -252,16 +252,6 @@ TEST_F(DesktopNotifierTest, AWriteTheDiskRefusesIsLoggedOnceAndTriedAgain)
     EXPECT_EQ(ReadFile(notifier)["notifications"].size(), 2u);
     notifier.AfterUpdate(world.engine);
     EXPECT_EQ(world.log->lines.size(), 1u);
-}
-
-pid_t DeadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 TEST_F(DesktopNotifierTest, TemporaryFilesOfKilledRunsAreRemovedWhenThePlanIsRead)

@@ -145,3 +145,21 @@ TEST(TimeControl, ASpeedOrSlowMotionOutOfRangeIsRefusedWithOneLine)
         EXPECT_FALSE(w.control.Holds(w.prey)) << c.line;
     }
 }
+
+TEST(TimeControl, TheSlowestSlowMotionHoldNamesItsHolderUnderAPauseAndUntilItIsGone)
+{
+    SpeedWorld w;
+    EXPECT_EQ(w.control.SlowMotionHolder(), nullptr);
+    EXPECT_EQ(w.control.slowMotionScale(), 1.0f);
+    w.control.SlowDown(w.crow, 0.5f);
+    w.control.SlowDown(w.prey, 0.3f);
+    w.control.Pause(w.window);
+    EXPECT_EQ(w.control.SlowMotionHolder(), &w.prey) << "the slowest, whatever a pause does to the speed";
+    EXPECT_FLOAT_EQ(w.control.slowMotionScale(), 0.3f);
+    w.world.engine.DestroyImmediate(w.prey);  // gone without letting go
+    EXPECT_EQ(w.control.SlowMotionHolder(), &w.crow);
+    EXPECT_FLOAT_EQ(w.control.slowMotionScale(), 0.5f);
+    w.control.Release(w.crow);
+    EXPECT_EQ(w.control.SlowMotionHolder(), nullptr);
+    EXPECT_EQ(w.control.slowMotionScale(), 1.0f);
+}
