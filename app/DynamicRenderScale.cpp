@@ -16,6 +16,7 @@ void DynamicRenderScale::Record(float busyMs)
 {
     if (!enabled_)
         return;
+    busyMs = std::min(busyMs, kCountedMs);
     shortSum_ += busyMs;
     longSum_ += busyMs;
     ++shortCount_;

@@ -7,7 +7,9 @@
 //
 // Long: the mean of kDropFrames frames over kBudgetMs. Short: the mean of kRiseFrames frames so
 // far under the budget that even the larger world (its pixels grow with the square of the scale)
-// would stay under kRiseShare of it. Switched off, the scale stays at 1.
+// would stay under kRiseShare of it. A frame counts for at most kCountedMs: one hitch (a scene's
+// first frame compiling its shaders, a load) does not take the scale down by itself, while a
+// machine that is slow frame after frame still does. Switched off, the scale stays at 1.
 
 class DynamicRenderScale {
 public:
@@ -17,6 +19,7 @@ public:
     static constexpr int kDropFrames = 8;
     static constexpr int kRiseFrames = 60;
     static constexpr float kRiseShare = 0.85f;
+    static constexpr float kCountedMs = 2.0f * kBudgetMs;
 
     float scale() const { return scale_; }
     bool enabled() const { return enabled_; }

@@ -43,6 +43,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScaleCase{"steadyFramesKeepTheFullPicture", true, {{600, 12.0f}}, 1.0f},
         ScaleCase{"oneLongFrameIsNoReason", true, {{7, 12.0f}, {1, 30.0f}, {100, 12.0f}}, 1.0f},
+        // A scene's first frame compiling its shaders, then steady frames near the budget.
+        ScaleCase{"oneHitchIsNoReason", true, {{1, 500.0f}, {7, 12.0f}, {300, 12.0f}}, 1.0f},
+        ScaleCase{"aSlowMachineStillStepsDown", true, {{8, 120.0f}}, 0.9f},
         ScaleCase{"longFramesStepDown", true, {{8, 20.0f}}, 0.9f},
         ScaleCase{"longFramesStopAtTheFloor", true, {{200, 40.0f}}, 0.6f},
         ScaleCase{"shortFramesComeBackStepByStep", true, {{200, 40.0f}, {120, 5.0f}}, 0.7f},
