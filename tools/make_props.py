@@ -28,7 +28,7 @@ TEXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "conte
 
 HOOP_RADIUS = 2.4   # metres from the centre to the middle of the tube
 HOOP_TUBE = 0.2     # metres: the tube's radius, so the opening is 2 * (HOOP_RADIUS - HOOP_TUBE) across
-MARKER_RING = (1.35, 1.7)  # metres: inner and outer radius of a marker's ground ring
+MARKER_RING = (1.5, 1.9)  # metres: inner and outer radius of a marker's ground ring
 
 HOOP_ORANGE = (0.95, 0.42, 0.06)
 HOOP_CREAM = (0.95, 0.88, 0.72)

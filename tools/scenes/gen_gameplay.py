@@ -71,13 +71,14 @@ MARKER_BEAM = 32.0  # metres: how high a guide marker's beam rises over the grou
 def marker(name, base):
     """A guide marker standing on the ground (or the water) at `base`: a gold ring laid around the
     goal and a soft beam of light rising from it, seen from afar over the trees and faint enough to
-    see through; nothing of it hangs over the bird's head."""
+    see through, which fades away as the camera comes near; nothing of it hangs over the bird's head."""
     return local(name, base, [
         {"type": "MeshRenderer", "fields": {"mesh": "MarkerRing.gltf", "colorAlpha": 0.65, "castShadows": False}},
         {"type": "LineRenderer", "fields": {
             "positions": [[0, 0, 0], [0, MARKER_BEAM, 0]], "useWorldSpace": False,
-            "startWidth": 1.1, "endWidth": 1.8, "startColor": [1.0, 0.84, 0.36], "endColor": [1.0, 0.93, 0.66],
-            "startAlpha": 0.55, "endAlpha": 0.0, "texture": "MarkerBeam.png"}}])
+            "startWidth": 1.4, "endWidth": 2.6, "startColor": [1.0, 0.84, 0.36], "endColor": [1.0, 0.93, 0.66],
+            "startAlpha": 0.6, "endAlpha": 0.0, "texture": "MarkerBeam.png"}},
+        {"type": "MarkerBeam", "fields": {"FadeNear": 6, "FadeFar": 22}}])
 
 
 def focus_shot(level, eye, goal, on_end=()):
