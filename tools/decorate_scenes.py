@@ -331,7 +331,7 @@ def playground_hills(terrain_obj):
     x0, z0 = terrain_obj["transform"]["position"][0], terrain_obj["transform"]["position"][2]
     terrain = Terrain(terrain_obj["transform"]["position"], data)
     edge_hills.build(PLAYGROUND_HILLS, terrain.height, (x0, x0 + data["size"][0], z0, z0 + data["size"][1]),
-                     reach=300.0, cell=20.0, rise=38.0, phase=1.7)
+                     reach=300.0, cell=28.0, rise=38.0, phase=1.7)
     return {"name": "EdgeHills", "comment": "low hills beyond the terrain's edge, fading into the haze",
             "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
             "components": [{"type": "MeshRenderer", "fields": {"mesh": PLAYGROUND_HILLS + ".gltf",
