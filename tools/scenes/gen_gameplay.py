@@ -120,9 +120,11 @@ def level0():
 def level3():
     c = terrain.LAKE_CENTRE
     start = (c[0], c[1] - 120.0)
+    shore = (c[0], c[1] - 60.0)  # the marker's spot, on the land or the water, whichever is higher
+    shore_top = round(max(terrain.surface(*shore), terrain.WATER_LEVEL), 2)
     return activity(3, start, "Strike the crows circling over the shore: wait on their circle ahead.", [call("/Level3/Focus", "Focus")], [
         focus_shot(3, at(c[0] - 10, c[1] - 130, 8.0), [c[0], terrain.WATER_LEVEL + 6, c[1]]),
-        marker("Marker", [c[0], round(max(terrain.surface(c[0], c[1] - 60), terrain.WATER_LEVEL), 2), c[1] - 60])] + creatures.level3_pieces(3, start))
+        marker("Marker", [shore[0], shore_top, shore[1]])] + creatures.level3_pieces(3, start))
 
 
 NEST = (440.0, 448.5)
