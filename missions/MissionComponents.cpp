@@ -18,6 +18,7 @@
 #include "missions/LevelResult.h"
 #include "missions/LookAtTrigger.h"
 #include "missions/MakeChildEvent.h"
+#include "missions/MarkerBeam.h"
 #include "missions/OnMouseDownEvents.h"
 #include "missions/SpawnInArea.h"
 #include "missions/Timer.h"
@@ -50,6 +51,7 @@ void MissionComponents::Register(engine::ComponentRegistry& registry)
     registry.Add<BGM>("BGM");
     registry.Add<ChangeWaterLevel>("ChangeWaterLevel");
     registry.Add<LevelResult>("LevelResult");
+    registry.Add<MarkerBeam>("MarkerBeam");
     registry.Add<Checkpoint>("Checkpoint");
     registry.Add<CityActivator>("CityActivator");
     registry.Add<Counter>("Counter");

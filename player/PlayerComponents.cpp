@@ -13,6 +13,7 @@
 #include "player/StateIK.h"
 #include "player/StepTrigger.h"
 #include "player/StepsManager.h"
+#include "player/TrackPrints.h"
 #include "player/WaterSplashSound.h"
 #include "player/WindAtSpeed.h"
 #include "player/m_AnimatorExitBool.h"
@@ -30,6 +31,7 @@ void PlayerComponents::Register(engine::Engine& engine)
     registry.Add<StateIK>("Kest::StateIK");
     registry.Add<StepTrigger>("StepTrigger");
     registry.Add<StepsManager>("StepsManager");
+    registry.Add<TrackPrints>("TrackPrints");
     registry.Add<BirdWings>("BirdWings");
     registry.Add<BirdBank>("BirdBank");
     registry.Add<FootCycle>("FootCycle");

@@ -17,8 +17,10 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenes"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "environment"))
 from make_models import (BIRD_HEAD_AT, BIRD_HIP_L, BIRD_HIP_R, BIRD_SHOULDER_L, BIRD_SHOULDER_R,  # noqa: E402
                          BIRD_TAIL_AT)
+import edge_hills  # noqa: E402
 import effects  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
@@ -222,6 +224,23 @@ def dress_player(player):
     model["children"] = without(model["children"], {"Bank", "Figure"} | set(BIRD_PART_NAMES)) + [bank_object]
 
 
+# A step's track: a flat print of the bird's foot (a little larger, to read from the camera) that
+# shows for TRACK_SECONDS, the last TRACK_FADE of them fading out (the step's particle gives the
+# print its place and lifetime).
+TRACK_SECONDS = 3.5
+TRACK_FADE = 2.0
+
+
+def dress_tracks(objects):
+    """The footprint template the bird's StepsManager copies: its track system lays flat prints."""
+    tracks = find(find(objects, "Assets")["children"], "FootTracks")
+    tracks["components"] = [
+        {"type": "ParticleSystem", "fields": {"maxParticles": 8, "startLifetime": TRACK_SECONDS, "playOnAwake": False,
+                                              "rateOverTime": 0, "startSpeed": 0}},
+        {"type": "TrackPrints", "fields": {"Print": "Footprint.gltf", "PrintColor": [1, 1, 1], "PrintScale": 1.4, "Alpha": 0.6,
+                                           "FadeTime": TRACK_FADE, "Pool": 24}}]
+
+
 # The free-look cameras follow the bird as a chase camera does: the shown heading and height trail
 # the orbit by a critically damped spring and swing back behind, the middle orbit (where the cameras
 # start) rides a little above the bird so its wings and tail show from behind, the aim is raised by
@@ -263,7 +282,8 @@ def physics_layers():
 
 # --- the Playground ----------------------------------------------------------------------------
 
-PLAYGROUND_ADDED = {"Sky", "Pond", "Scenery", "Ambience", "Physics", effects.BLUR[1:]}
+PLAYGROUND_ADDED = {"Sky", "Pond", "Scenery", "Ambience", "Physics", "EdgeHills", effects.BLUR[1:]}
+PLAYGROUND_HILLS = "PlaygroundHills"  # content/models/PlaygroundHills.gltf, written with the scene
 LAKE = (-45.0, -5.0)
 POND_LEVEL = 1.6
 
@@ -285,6 +305,7 @@ def playground():
                 "components": [{"type": "MeshRenderer", "fields": {"mesh": "Boulder.gltf"}}]}]
 
     dress_player(find(objects, "Player"))
+    dress_tracks(objects)
     tune_camera_rig(objects)
 
     sky = sky_settings(fog_start=90, fog_end=420)
@@ -299,9 +320,22 @@ def playground():
              if o["name"].startswith("Rock")]
     objects += [sky, pond, ambience, {"name": "Scenery", "comment": "placed by tools/decorate_scenes.py",
                                       "children": playground_scenery(terrain, rocks)},
-                physics_layers()] + effects.gameplay_objects()
+                physics_layers(), playground_hills(terrain_obj)] + effects.gameplay_objects()
     doc["objects"] = objects
     save("Playground", doc)
+
+
+def playground_hills(terrain_obj):
+    """Low hills around the Playground's terrain, out past where its fog closes the view."""
+    data = terrain_obj["components"][0]["fields"]["terrainData"]
+    x0, z0 = terrain_obj["transform"]["position"][0], terrain_obj["transform"]["position"][2]
+    terrain = Terrain(terrain_obj["transform"]["position"], data)
+    edge_hills.build(PLAYGROUND_HILLS, terrain.height, (x0, x0 + data["size"][0], z0, z0 + data["size"][1]),
+                     reach=300.0, cell=28.0, rise=38.0, phase=1.7)
+    return {"name": "EdgeHills", "comment": "low hills beyond the terrain's edge, fading into the haze",
+            "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
+            "components": [{"type": "MeshRenderer", "fields": {"mesh": PLAYGROUND_HILLS + ".gltf",
+                                                                 "castShadows": False}}]}
 
 
 def tree_object(name, mesh, position, yaw, scale):
@@ -478,6 +512,7 @@ def splash_drift():
 def gameplay():
     doc = load("Gameplay")
     dress_player(find(doc["objects"], "Player"))
+    dress_tracks(doc["objects"])
     tune_camera_rig(doc["objects"])
     save("Gameplay", doc)
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-// The dressed Playground as the window shows it: every mesh it names exists, and the bird's wings
+// The dressed scenes as the window shows them: every mesh they name exists; and the bird's wings
 // and sounds are wired to the real bird.
 
 nlohmann::json ReadJson(const std::filesystem::path& path)
@@ -37,7 +37,7 @@ TEST(PlaygroundLookTest, EveryModelTheScenesNameIsShippedWithThatMesh)
 {
     const std::filesystem::path content(QM_CONTENT);
     const std::set<std::string> primitives = {"box", "sphere", "capsule", "cylinder", "cone", "plane"};
-    for (const char* scene : {"Playground", "Splash"}) {
+    for (const char* scene : {"Playground", "Splash", "Gameplay", "Environment"}) {
         std::set<std::string> meshes;
         CollectMeshes(ReadJson(content / "scenes" / (std::string(scene) + ".scene.json"))["objects"], meshes);
         EXPECT_FALSE(meshes.empty()) << scene;

@@ -6,7 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/math/Vec3.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "player/StepsManager.h"
+#include "player/TrackPrints.h"
 #include "tests/player/PlayerWorld.h"
 #include "tests/support/RegisteredOnly.h"
 
@@ -48,11 +52,12 @@ protected:
         return Vec3::Magnitude(moved) * 60.0f / static_cast<float>(frames);
     }
     float Speed() const { return Vec3::Magnitude(bird->m_Rigidbody->velocity()); }
-    float GroundUnder() const
+    float GroundUnder() const { return GroundAt(player->position()); }
+    float GroundAt(const Vector3& at) const
     {
         const engine::GameObject* terrain = world.Find("/Terrain");
         const auto& data = terrain->GetComponent<engine::TerrainCollider>()->terrainData;
-        const Vector3 local = player->position() - terrain->transform().position();
+        const Vector3 local = at - terrain->transform().position();
         return data.SampleHeight(local.x, local.z);
     }
 };
@@ -135,6 +140,30 @@ TEST_F(PlaygroundTest, TheBirdWalksRunsJumpsFliesAndLands)
     EXPECT_TRUE(bird->m_IsGrounded);
     EXPECT_NEAR(GroundUnder(), player->position().y, 0.1f);
     EXPECT_NEAR(0.0f, Speed(), 0.01f);
+}
+
+// The walking bird leaves flat prints on the ground behind it, which are gone a few seconds after
+// it stops.
+TEST_F(PlaygroundTest, TheWalkingBirdLeavesFlatPrintsThatAreGoneSecondsAfterItStops)
+{
+    world.engine.input.SetAxis("Vertical", 1.0f);
+    world.Frames(120);
+    world.engine.input.SetAxis("Vertical", 0.0f);
+    world.Frames(6);
+    const auto* steps = world.Find("/Player")->GetComponent<StepsManager>();
+    ASSERT_TRUE(steps->Tracks);
+    const auto* prints = steps->Tracks->GetComponent<TrackPrints>();
+    ASSERT_NE(prints, nullptr);
+    EXPECT_GE(prints->visibleCount(), 2);
+    const engine::MeshRenderer* newest = prints->printAt(0);
+    ASSERT_NE(newest, nullptr);
+    const Vector3 at = newest->transform().position();
+    EXPECT_LT(Vec3::Distance(at, player->position()), 1.5f) << "the newest print is not at the bird's feet";
+    EXPECT_NEAR(GroundAt(at), at.y, 0.03f);
+    EXPECT_GT(-newest->transform().forward().y, 0.9f) << "the print does not lie on the ground";
+
+    world.Frames(5 * 60);
+    EXPECT_EQ(0, prints->visibleCount());
 }
 
 }  // namespace

@@ -14,12 +14,14 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import terrain  # noqa: E402
+import edge_hills  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "scenes"))
 import navigation  # noqa: E402
 import effects  # noqa: E402
 
 ROCK_LAYER = 9
 WATER_LAYER = 4
+HILLS_MODEL = "EnvironmentHills"  # content/models/EnvironmentHills.gltf, written with the scene
 
 
 def placed(name, position, rotation_y, components, layer=0, children=None):
@@ -94,6 +96,9 @@ def scene():
                        "scale": [1.5, 1, 2.6]},
          "components": [{"type": "MeshRenderer", "fields": {"mesh": "plane", "color": [0.42, 0.62, 0.25],
                                                               "castShadows": False}}]},
+        {"name": "EdgeHills", "comment": "low hills beyond the terrain's edge, fading into the haze",
+         "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0]},
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": HILLS_MODEL + ".gltf", "castShadows": False}}]},
         {"name": "Sun", "transform": {"position": [512, 200, 512], "rotation": [50, -30, 0]}, "components": []},
         {"name": "Rocks", "components": [], "children": rocks(rng)},
     ] + navigation.environment_objects() + effects.environment_objects()
@@ -108,6 +113,8 @@ def main():
     with open(out, "w") as f:
         json.dump(scene(), f, separators=(",", ":"))
         f.write("\n")
+    edge_hills.build(HILLS_MODEL, terrain.surface, (0.0, terrain.SIZE, 0.0, terrain.SIZE), reach=560.0, cell=48.0,
+                     rise=70.0, phase=0.4)
 
 
 if __name__ == "__main__":

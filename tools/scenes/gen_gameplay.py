@@ -25,6 +25,8 @@ import sounds  # noqa: E402
 import bests  # noqa: E402
 from ui import beside_left, beside_right, below, box, button, call, fill, focus_scope, hint_of, image, key_hint, label, obj, rect, ref, shortcut, text  # noqa: E402
 import ads_placements  # noqa: E402
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+from make_props import HOOP_RADIUS, HOOP_TUBE  # noqa: E402
 import pause  # noqa: E402
 
 HUD = "/HUD"
@@ -63,9 +65,20 @@ def trigger(radius, enter, tags=("Player",)):
             {"type": "Kest::TriggerEvents", "fields": {"TriggerTags": list(tags), "OnTriggerEnterEvent": enter}}]
 
 
-def marker(name, position):
-    """A guide ring hovering over a goal: where to go next."""
-    return local(name, position, [mesh("cylinder", (1.0, 0.85, 0.2), 0.7)], scale=(2.2, 0.08, 2.2))
+MARKER_BEAM = 32.0  # metres: how high a guide marker's beam rises over the ground
+
+
+def marker(name, base):
+    """A guide marker standing on the ground (or the water) at `base`: a gold ring laid around the
+    goal and a soft beam of light rising from it, seen from afar over the trees and faint enough to
+    see through, which fades away as the camera comes near; nothing of it hangs over the bird's head."""
+    return local(name, base, [
+        {"type": "MeshRenderer", "fields": {"mesh": "MarkerRing.gltf", "colorAlpha": 0.65, "castShadows": False}},
+        {"type": "LineRenderer", "fields": {
+            "positions": [[0, 0, 0], [0, MARKER_BEAM, 0]], "useWorldSpace": False,
+            "startWidth": 1.4, "endWidth": 2.6, "startColor": [1.0, 0.84, 0.36], "endColor": [1.0, 0.93, 0.66],
+            "startAlpha": 0.6, "endAlpha": 0.0, "texture": "MarkerBeam.png"}},
+        {"type": "MarkerBeam", "fields": {"FadeNear": 6, "FadeFar": 22}}])
 
 
 def focus_shot(level, eye, goal, on_end=()):
@@ -101,15 +114,17 @@ def level0():
     start = creatures.LEVEL0_START
     return activity(0, start, "Hunt the rabbit on the meadow ahead.", [call("/Level0/Focus", "Focus")], [
         focus_shot(0, at(432.0, 414.0, 6.0), at(439.5, 453.0, 0.5)),
-        marker("Marker", at(439.5, 453.0, 3.0))] + creatures.level0_pieces(0))
+        marker("Marker", at(439.5, 453.0))] + creatures.level0_pieces(0))
 
 
 def level3():
     c = terrain.LAKE_CENTRE
     start = (c[0], c[1] - 120.0)
+    shore = (c[0], c[1] - 60.0)  # the marker's spot, on the land or the water, whichever is higher
+    shore_top = round(max(terrain.surface(*shore), terrain.WATER_LEVEL), 2)
     return activity(3, start, "Strike the crows circling over the shore: wait on their circle ahead.", [call("/Level3/Focus", "Focus")], [
         focus_shot(3, at(c[0] - 10, c[1] - 130, 8.0), [c[0], terrain.WATER_LEVEL + 6, c[1]]),
-        marker("Marker", [c[0], terrain.WATER_LEVEL + 4, c[1] - 60])] + creatures.level3_pieces(3, start))
+        marker("Marker", [shore[0], shore_top, shore[1]])] + creatures.level3_pieces(3, start))
 
 
 NEST = (440.0, 448.5)
@@ -142,7 +157,7 @@ def level1():
         sticks.append(placed("Stick%d" % i, at(x, z, 0.5), trigger(STICK_REACH, [call(s, "AssignEvents")]) + [
                                  {"type": "Kest::ButtonEventsAssign", "fields": {"OnButtonClick": pick}}],
                              [local("Model", [0, -0.4, 0], [mesh("cylinder", (0.45, 0.30, 0.16))], scale=(0.08, 0.6, 0.08)),
-                              local("Marker", [0, 2.0, 0], [mesh("cylinder", (1.0, 0.85, 0.2), 0.7)], scale=(1.2, 0.06, 1.2))],
+                              marker("Marker", [0, -0.5, 0])],
                              active=(i == 0), layer=TRIGGER_LAYER))
     chain = [local("Open%d" % i, [0, 0, 0], [{"type": "ConditionalTriggerEvents", "fields": {
         "OnTriggerEvent": [call("%s/Sticks/Stick%d" % (L, i), "SetActive", True)]}}]) for i in range(1, len(STICKS))]
@@ -160,7 +175,7 @@ def level1():
         local("Model", [0, 0, 0], children=placed_sticks + stages),
         local("Drop", [0, 0.5, 0], trigger(NEST_REACH, [call(L + "/Nest/Drop", "AssignEvents")]) + [
             {"type": "Kest::ButtonEventsAssign", "fields": {"OnButtonClick": deliver}}], active=False),
-        marker("Marker", [0, 3.0, 0])])
+        marker("Marker", [0, 0, 0])])
     nest_node["children"][1]["layer"] = TRIGGER_LAYER
     start = (440.0, 436.0)
     return activity(1, start, "Build a nest: pick up each stick with the action button and bring it to the nest.",
@@ -197,12 +212,14 @@ def level2():
         placed("Rest", at(*EGG, 0.6), [mesh("sphere", (0.93, 0.90, 0.80))], scale=(0.7, 0.9, 0.7)),
         egg,
         placed("Shell", at(*EGG, 0.2), [mesh("sphere", (0.85, 0.82, 0.70))], active=False, scale=(0.8, 0.3, 0.8)),
-        marker("Marker", at(*EGG, 3.0))],
+        marker("Marker", at(*EGG))],
         ends=[call(L + "/Egg", "SetActive", False), call(L + "/Reach", "SetActive", False),
               call(HUD + "/EggGauge", "SetActive", False)])
 
 
 RINGS = [(450.0, 432.0), (450.0, 442.0), (450.0, 452.0), (450.0, 462.0), (450.0, 472.0)]
+RING_REACH = 2.5                    # metres: the radius of a ring's volume
+HOOP_CENTRE = HOOP_RADIUS - HOOP_TUBE  # metres over the ground: the opening's foot on the ground
 
 
 def level4():
@@ -219,13 +236,11 @@ def level4():
         else:
             passed += [call(L + "/Timer", "StartTimer", False), call(HUD + "/Rings", "SetActive", False),
                        call(L, "ActivityComplete", 0.0)]
-        rings.append(placed("Ring%d" % i, at(x, z, 1.5), trigger(2.5, passed) + [mesh("cylinder", (0.95, 0.55, 0.15), 0.8)],
-                            active=(i == 0), scale=(1, 1, 1), layer=TRIGGER_LAYER))
-        # The ring: a thin upright disc the bird passes through.
-        rings[-1]["children"] = [local("Hoop", [0, 0, 0], [mesh("cylinder", (0.95, 0.55, 0.15), 0.8)],
-                                       scale=(4.0, 0.15, 4.0))]
-        rings[-1]["children"][0]["transform"]["rotation"] = [90, 0, 0]
-        rings[-1]["components"] = rings[-1]["components"][:2]
+        # The ring's volume fills the hoop's opening, whose foot stands on the ground: the bird
+        # counts the ring running through it as well as flying.
+        rings.append(placed("Ring%d" % i, at(x, z, HOOP_CENTRE), trigger(RING_REACH, passed),
+                            [local("Hoop", [0, 0, 0], [{"type": "MeshRenderer", "fields": {"mesh": "Hoop.gltf"}}])],
+                            active=(i == 0), layer=TRIGGER_LAYER))
     timer = placed("Timer", [0, 0, 0], [{"type": "Timer", "fields": {
         "TotalTime": 30, "timeText": ref(HUD + "/Clock/Text"),
         "OnTimerEndEvents": [call(L + "/Rings", "SetActive", False), call(HUD + "/Rings", "SetActive", False),
@@ -235,7 +250,7 @@ def level4():
     return activity(4, start, "Beat the clock: pass every ring before the time runs out.",
                     [call("/Level4/Focus", "Focus"), call(HUD + "/Rings", "SetActive", True),
                      call(HUD + "/Clock", "SetActive", True), call(HUD + "/Ready", "SetActive", True)], [
-                        focus_shot(4, at(444.0, 418.0, 5.0), at(*RINGS[0], 1.5), on_end=go),
+                        focus_shot(4, at(444.0, 418.0, 5.0), at(*RINGS[0], HOOP_CENTRE), on_end=go),
                         timer, local("Rings", [0, 0, 0], children=rings)],
                     # Switching the shot off as well keeps a level ended during it from starting the clock.
                     ends=[call(L + "/Timer", "StartTimer", False), call(L + "/Rings", "SetActive", False),
