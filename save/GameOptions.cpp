@@ -68,6 +68,15 @@ void GameOptions::SetVsync(bool on)
     Changed();
 }
 
+void GameOptions::SetFixedRenderScale(bool on)
+{
+    if (on == values_.fixedRenderScale)
+        return;
+    values_.fixedRenderScale = on;
+    engine_.preferences().SetInt(SaveKeys::FixedRenderScale, on ? 1 : 0);
+    Changed();
+}
+
 void GameOptions::SetMasterVolume(int percent)
 {
     percent = std::clamp(percent, 0, 100);
@@ -173,6 +182,7 @@ void GameOptions::Load()
     engine::PreferenceStore& keys = engine_.preferences();
     values_.fullscreen = keys.GetInt(SaveKeys::Fullscreen) == 1;
     values_.vsync = keys.GetInt(SaveKeys::VsyncOff) != 1;
+    values_.fixedRenderScale = keys.GetInt(SaveKeys::FixedRenderScale) != 0;
     values_.masterVolume = ReadNumber(SaveKeys::MasterVolume, 100, 0, 100);
     values_.musicVolume = ReadNumber(SaveKeys::MusicVolume, 100, 0, 100);
     values_.effectsVolume = ReadNumber(SaveKeys::EffectsVolume, 100, 0, 100);

@@ -39,6 +39,7 @@ public:
         int quality = kDefaultQuality;  // 0 (fastest) .. 5 (best)
         bool fullscreen = false;
         bool vsync = true;
+        bool fixedRenderScale = false;  // true: the world is always drawn at the window's full size
         int masterVolume = 100;  // percent 0..100
         int musicVolume = 100;
         int effectsVolume = 100;
@@ -63,6 +64,7 @@ public:
     void SetQuality(int level);
     void SetFullscreen(bool on);
     void SetVsync(bool on);
+    void SetFixedRenderScale(bool on);
     void SetMasterVolume(int percent);
     void SetMusicVolume(int percent);
     void SetEffectsVolume(int percent);

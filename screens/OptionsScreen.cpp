@@ -86,6 +86,13 @@ void OptionsScreen::Vsync()
     Refresh();
 }
 
+void OptionsScreen::RenderScale()
+{
+    if (GameOptions* options = Options())
+        options->SetFixedRenderScale(!options->values().fixedRenderScale);
+    Refresh();
+}
+
 void OptionsScreen::MasterVolume(int steps)
 {
     if (GameOptions* options = Options())
@@ -192,6 +199,7 @@ void OptionsScreen::Refresh()
     SetLabel(QualityText, std::string(QualityName(v.quality)) + " (" + std::to_string(v.quality) + ")");
     SetLabel(WindowText, v.fullscreen ? "Fullscreen" : "Window");
     SetLabel(VsyncText, v.vsync ? "On" : "Off");
+    SetLabel(ScaleText, v.fixedRenderScale ? "Full" : "Auto");
     SetLabel(MasterText, Percent(v.masterVolume));
     SetLabel(MusicText, Percent(v.musicVolume));
     SetLabel(EffectsText, Percent(v.effectsVolume));
@@ -211,6 +219,7 @@ void OptionsScreen::describe(engine::TypeBuilder<OptionsScreen>& type)
         .field("QualityText", &OptionsScreen::QualityText)
         .field("WindowText", &OptionsScreen::WindowText)
         .field("VsyncText", &OptionsScreen::VsyncText)
+        .field("ScaleText", &OptionsScreen::ScaleText)
         .field("MasterText", &OptionsScreen::MasterText)
         .field("MusicText", &OptionsScreen::MusicText)
         .field("EffectsText", &OptionsScreen::EffectsText)
@@ -227,6 +236,7 @@ void OptionsScreen::describe(engine::TypeBuilder<OptionsScreen>& type)
         .operation("Quality", &OptionsScreen::Quality)
         .operation("Fullscreen", &OptionsScreen::Fullscreen)
         .operation("Vsync", &OptionsScreen::Vsync)
+        .operation("RenderScale", &OptionsScreen::RenderScale)
         .operation("MasterVolume", &OptionsScreen::MasterVolume)
         .operation("MusicVolume", &OptionsScreen::MusicVolume)
         .operation("EffectsVolume", &OptionsScreen::EffectsVolume)

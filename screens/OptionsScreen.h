@@ -38,6 +38,7 @@ public:
     engine::Ref<engine::Text> QualityText;
     engine::Ref<engine::Text> WindowText;
     engine::Ref<engine::Text> VsyncText;
+    engine::Ref<engine::Text> ScaleText;  // "Auto" (the render scale follows the frame time) or "Full"
     engine::Ref<engine::Text> MasterText;
     engine::Ref<engine::Text> MusicText;
     engine::Ref<engine::Text> EffectsText;
@@ -58,6 +59,7 @@ public:
     void Quality(int steps);
     void Fullscreen();
     void Vsync();
+    void RenderScale();
     void MasterVolume(int steps);
     void MusicVolume(int steps);
     void EffectsVolume(int steps);

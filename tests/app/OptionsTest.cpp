@@ -21,6 +21,7 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/scene/GameObject.h"
 #include "save/GameOptions.h"
+#include "save/SaveKeys.h"
 #include "tests/app/PlayedGame.h"
 #include "tests/app/SdlEvents.h"
 
@@ -80,6 +81,10 @@ TEST_F(Options, ChangesCountAtOnceAndTheNextRunStartsWithThem)
         run.Click(general + "Window/Switch");
         EXPECT_TRUE(run.options().values().fullscreen);
         EXPECT_EQ(run.Label(general + "Window/Switch/Label"), "Fullscreen");
+        EXPECT_EQ(run.Label(general + "Scale/Switch/Label"), "Auto");
+        run.Click(general + "Scale/Switch");
+        EXPECT_EQ(run.Label(general + "Scale/Switch/Label"), "Full");
+        EXPECT_EQ(run.engine.preferences().GetInt(SaveKeys::FixedRenderScale), 1) << "the window's render scale reads it";
 
         run.Click(std::string(kWindow) + "/ControlsTab");
         run.Click(controls + "Invert/Switch");
@@ -112,6 +117,7 @@ TEST_F(Options, ChangesCountAtOnceAndTheNextRunStartsWithThem)
     const GameOptions::Values& kept = next.options().values();
     EXPECT_TRUE(kept.fullscreen);
     EXPECT_TRUE(kept.invertLook);
+    EXPECT_TRUE(kept.fixedRenderScale);
     EXPECT_EQ(kept.mouseSensitivity, 110);
     EXPECT_EQ(kept.keys[static_cast<std::size_t>(GameOptions::Action::Jump)], SDL_SCANCODE_K);
     next.mapper->Handle(Key(SDL_SCANCODE_K, true));

@@ -1,5 +1,5 @@
 """The options screen (an `OptionsScreen` root), the same in MainMenu and Gameplay: two pages,
-"General" (quality, window, vsync, the three volumes) and "Controls" (look speeds, inverted look,
+"General" (quality, window, vsync, the three volumes, the render scale) and "Controls" (look speeds, inverted look,
 a key and a gamepad button for every action). Each value sits between a "<" and a ">" button, or
 on a button that switches it; a binding button waits for the next key or gamepad button. Laid
 out on a 1280 x 720 canvas: a 1040 x 660 window over a dimmed screen."""
@@ -79,13 +79,14 @@ def screen(root, on_close, sorting=20):
         node, path = stepper(root, "General", name, caption, 0, op, bar)
         general.append(node)
         paths[name] = path
-    for name, caption, op in [("Window", "Display", "Fullscreen"), ("Vsync", "Vertical sync", "Vsync")]:
+    for name, caption, op in [("Window", "Display", "Fullscreen"), ("Vsync", "Vertical sync", "Vsync"),
+                              ("Scale", "Render scale", "RenderScale")]:
         node, path = switch(root, "General", name, caption, 0, op)
         general.append(node)
         paths[name] = path
-    # Order on the page, top to bottom. A seventh row fits under Effects: the render scale's switch
-    # (Auto / Full, the "FixedRenderScale" key) goes there once the window scales its world.
-    order = ["Quality", "Window", "Vsync", "Master", "Music", "Effects"]
+    # Order on the page, top to bottom; the render scale's switch (Auto: the world's size follows the
+    # frame time; Full: always the window's) is the seventh row, above Back.
+    order = ["Quality", "Window", "Vsync", "Master", "Music", "Effects", "Scale"]
     general.sort(key=lambda n: order.index(n["name"]))
     for i, node in enumerate(general):
         node["components"][0] = box(0, GENERAL_TOP + GENERAL_STEP * i, 960, 48)
@@ -134,7 +135,7 @@ def screen(root, on_close, sorting=20):
         "Pages": [ref(window + "/Pages/General"), ref(window + "/Pages/Controls")],
         "TabMarks": [ref(window + "/GeneralTab/Mark"), ref(window + "/ControlsTab/Mark")],
         "QualityText": value("Quality"), "WindowText": value("Window", "Switch/Label"),
-        "VsyncText": value("Vsync", "Switch/Label"),
+        "VsyncText": value("Vsync", "Switch/Label"), "ScaleText": value("Scale", "Switch/Label"),
         "MasterText": value("Master"), "MusicText": value("Music"), "EffectsText": value("Effects"),
         "MasterBar": ref(paths["Master"] + "/Bar", "Slider"), "MusicBar": ref(paths["Music"] + "/Bar", "Slider"),
         "EffectsBar": ref(paths["Effects"] + "/Bar", "Slider"),
