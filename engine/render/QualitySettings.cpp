@@ -1,5 +1,7 @@
 #include "engine/render/QualitySettings.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 
 namespace engine {
@@ -8,6 +10,11 @@ int QualitySettings::LevelOf(const Engine& engine)
 {
     const QualitySettings* settings = engine.GetSystem<QualitySettings>();
     return settings ? settings->GetQualityLevel() : kDefaultLevel;
+}
+
+int QualitySettings::ShadowTapsFor(int level)
+{
+    return std::clamp(level, 0, 5) <= 3 ? 4 : 9;
 }
 
 }  // namespace engine

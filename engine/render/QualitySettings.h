@@ -1,6 +1,7 @@
 #pragma once
 // The device's quality level, 0 (fastest) .. 5 (best); what each level means is up to the
-// components that read it (the terrain detail table). The front-end sets it from the command line.
+// components that read it (the terrain detail table, the shadow maps' size in SunShadows, the
+// shadow filter here). The front-end sets it from the command line.
 
 #include "engine/core/EngineSystem.h"
 
@@ -15,6 +16,9 @@ public:
 
     // The level of `engine`'s QualitySettings, or kDefaultLevel when it has none.
     static int LevelOf(const Engine& engine);
+    // Shadow-map lookups per lit pixel at a level (levels outside 0..5 are clamped): each one is a
+    // 2 x 2 filtered comparison, so 4 taps soften an edge over about 3 texels, 9 over 4.
+    static int ShadowTapsFor(int level);
 
 private:
     int level_ = kDefaultLevel;
