@@ -14,6 +14,9 @@ void TerrainChunks::Entry::Release()
             level.Release();
     }
     chunks.clear();
+    if (heights)
+        glDeleteTextures(1, &heights);
+    heights = 0;
 }
 
 const TerrainChunks::Entry& TerrainChunks::Find(TerrainCollider& terrain)
@@ -76,6 +79,14 @@ void TerrainChunks::Build(Entry& entry, const TerrainData& data)
     }
     // Skirts reach below the farthest a neighbour drawn coarser can stray, so no gap shows.
     const float skirt = coarser > 0 ? deepest + 0.25f : 0.0f;
+    glGenTextures(1, &entry.heights);
+    glBindTexture(GL_TEXTURE_2D, entry.heights);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, data.resolution, data.resolution, 0, GL_RED, GL_FLOAT, data.heights.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
     for (int k = 0; k <= coarser; ++k) {
         const std::vector<MeshData> meshes = TerrainMesh::BuildChunks(data, lod, kChunkCells, k, skirt);
         entry.chunks.resize(meshes.size());

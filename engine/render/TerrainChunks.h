@@ -5,6 +5,10 @@
 // revision, height count or level of detail changes, and dropped in the first frame that does not
 // draw it. The colliders are held by Ref, so a destroyed one is never read.
 //
+// Beside the chunks, each terrain keeps its height grid as a one-channel float texture (metres,
+// resolution x resolution texels, linear filter, clamped): the water's shader reads from it how
+// deep the ground lies under each pixel of the surface.
+//
 // Each frame: BeginFrame, Find for each terrain drawn, DropUnseen.
 
 #include <cstdint>
@@ -37,6 +41,7 @@ public:
         int lod = 0;
         Vector3 size{0.0f};  // the terrain's size() at `revision`, which tree places scale by
         std::vector<Chunk> chunks;
+        GLuint heights = 0;  // the height texture (see above)
         void Release();
     };
 

@@ -200,14 +200,21 @@ int TerrainMesh::StepOf(int resolution, int maximumLod)
 
 Vector3 TerrainMesh::GroundColor(float height, float low, float high, float upness, float variation)
 {
-    const Vector3 grass(0.24f, 0.42f, 0.14f);
     const Vector3 lush(0.16f, 0.34f, 0.10f);
+    const Vector3 grass(0.24f, 0.42f, 0.14f);
+    const Vector3 dry(0.36f, 0.42f, 0.15f);
+    const Vector3 earth(0.34f, 0.25f, 0.15f);
     const Vector3 rock(0.38f, 0.36f, 0.33f);
     const Vector3 snow(0.90f, 0.92f, 0.95f);
     const float range = std::max(high - low, 1e-3f);
     const float t = (height - low) / range;
-    Vector3 colour = glm::mix(lush, grass, 0.6f + 0.15f * variation);
-    // Faces steeper than about 35 degrees show rock; fully rock past about 50.
+    Vector3 colour = glm::mix(lush, grass, 0.45f + 0.35f * variation);
+    // Lusher in the hollows, drier toward the tops.
+    colour = glm::mix(colour, dry, 0.65f * std::clamp((t - 0.4f) / 0.45f, 0.0f, 1.0f));
+    // Earth shows through on slopes past about 22 degrees (where each cell breaks it, a little
+    // sooner or later); rock past about 35, fully rock past about 50.
+    const float earthy = std::clamp((0.93f - 0.03f * variation - upness) / 0.07f, 0.0f, 1.0f);
+    colour = glm::mix(colour, earth * (0.9f + 0.2f * variation), 0.75f * earthy);
     const float steep = std::clamp((0.82f - upness) / 0.18f, 0.0f, 1.0f);
     colour = glm::mix(colour, rock * (0.9f + 0.2f * variation), steep);
     // Snow caps only ranges tall enough to be mountains.
