@@ -11,7 +11,8 @@ void RenderSettings::describe(TypeBuilder<RenderSettings>& type)
         .field("fogColor", &RenderSettings::fogColor)
         .field("fogStart", &RenderSettings::fogStart)
         .field("fogEnd", &RenderSettings::fogEnd)
-        .field("ambientColor", &RenderSettings::ambientColor);
+        .field("ambientColor", &RenderSettings::ambientColor)
+        .field("cloudCover", &RenderSettings::cloudCover);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // How a scene's air looks (state only; one per scene, the renderer uses the first it finds, else
-// these defaults): the sky gradient from the horizon up, distance fog, and the ambient light.
+// these defaults): the sky gradient from the horizon up, its clouds, distance fog, and the ambient light.
 
 #include "engine/math/MathTypes.h"
 #include "engine/scene/Component.h"
@@ -18,6 +18,7 @@ public:
     float fogStart = 60.0f;  // metres from the camera: no fog nearer
     float fogEnd = 400.0f;   // metres from the camera: fully fogged
     Vector3 ambientColor{0.32f, 0.34f, 0.40f};
+    float cloudCover = 0.45f;  // share of the sky the drifting clouds cover, 0 (clear) .. 1
 
     RenderSettings() { MarkKind(kKindRenderSettings); }
     static void describe(TypeBuilder<RenderSettings>& type);

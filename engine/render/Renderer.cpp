@@ -29,6 +29,11 @@ namespace {
 
 constexpr glm::vec4 kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr int kWarmFrames = 2;           // frames readied after a scene appears
+// Texture units: 0 the batch's texture, 1 the shadow map, 2 the grading table (PostEffects),
+// 3 the noise picture, 4 the terrain's heights under the water.
+constexpr int kNoiseUnit = 3;
+constexpr int kGroundUnit = 4;
+constexpr double kClockWrap = 3600.0;  // seconds after which the shaders' clock starts again
 
 void Uniform(const GlProgram& program, const char* name, const Vector3& value)
 {
@@ -50,21 +55,12 @@ constexpr std::uint32_t kFirstKinds = kKindCamera | kKindCameraBrain | kKindLigh
 
 bool Renderer::Create(std::string& error)
 {
-    using namespace ShaderSources;
-    for (int graded = 0; graded < 2; ++graded) {
-        const char* grading = graded ? kGraded : "";
-        if (!lit_[graded].Build({kVersion, kLitInputs, kLitVertex},
-                                {kVersion, grading, kLight, kEncode, kGrade, kLitFragment}, error) ||
-            !vertexLit_[graded].Build({kVersion, grading, kLitInputs, kLight, kEncode, kGrade, kVertexLitVertex},
-                                      {kVersion, kVertexLitFragment}, error) ||
-            !sky_[graded].Build({kSkyVertex}, {kVersion, grading, kEncode, kGrade, kSkyFragment}, error) ||
-            !unlit_[graded].Build({kUnlitVertex}, {kVersion, grading, kEncode, kGrade, kUnlitFragment}, error))
-            return false;
-    }
-    if (!shadow_.Build({kShadowVertex}, {kShadowFragment}, error) || !post_.Create(error))
+    if (!programs_.Create(error) || !post_.Create(error))
         return false;
+    noise_.Create();
     baseInstance_ = GpuMesh::HasBaseInstance();
     shadowSize_ = SunShadows::SizeFor(QualitySettings::kDefaultLevel);
+    shadowTaps_ = QualitySettings::ShadowTapsFor(QualitySettings::kDefaultLevel);
     shadowsReady_ = shadows_.Create(shadowSize_);
     defaultAir_ = std::make_unique<RenderSettings>();
     textures_.Create();
@@ -87,13 +83,8 @@ void Renderer::Release()
     textures_.Release();
     shadows_.Release();
     post_.Release();
-    for (int graded = 0; graded < 2; ++graded) {
-        lit_[graded].Release();
-        vertexLit_[graded].Release();
-        sky_[graded].Release();
-        unlit_[graded].Release();
-    }
-    shadow_.Release();
+    programs_.Release();
+    noise_.Release();
     dynamic_.Release();
     if (emptyVao_)
         glDeleteVertexArrays(1, &emptyVao_);
@@ -221,6 +212,8 @@ void Renderer::Collect(Engine& engine, int width, int height)
     anyCamera_ = nullptr;
     settings_ = nullptr;
     light_ = nullptr;
+    ground_ = Ground{};
+    seconds_ = static_cast<float>(std::fmod(engine.time.time, kClockWrap));
     if (!waterMesh_)
         waterMesh_ = &meshes_.Find("plane", engine.contentRoot, engine.debug).mesh;
     const bool newScene = engine.scenesCreated != readiedScenes_;
@@ -250,7 +243,9 @@ void Renderer::Collect(Engine& engine, int width, int height)
     ReadAir();
     if (!haveCamera_)
         return;
-    shadowSize_ = SunShadows::SizeFor(QualitySettings::LevelOf(engine));
+    const int quality = QualitySettings::LevelOf(engine);
+    shadowSize_ = SunShadows::SizeFor(quality);
+    shadowTaps_ = QualitySettings::ShadowTapsFor(quality);
     const Vector3 focus = view_.position + view_.forward * (0.45f * SunShadows::kRadius);
     shadowsOn_ = air_.shadows && shadows_.Begin(focus, air_.toSun, shadowSize_);
     if (!air_.shadows)
@@ -356,11 +351,12 @@ void Renderer::Preload(Engine& engine, GameObject& object)
 void Renderer::AddWarmItems()
 {
     // A speck in front of the camera for each kind of draw: opaque and blended, plain and
-    // textured, water, a ribbon and a particle. Too small to cover a pixel, but each program's
+    // textured, ground, water, a ribbon and a particle. Too small to cover a pixel, but each program's
     // state is met.
     const Vector3 at = view_.position + view_.forward * 2.0f;
     const Matrix4 speck = glm::scale(glm::translate(Matrix4(1.0f), at), Vector3(1e-4f));
     const GpuMesh& plane = *waterMesh_;
+    PushItem(plane, textures_.white(), speck, glm::vec4(1.0f), true);
     for (const float alpha : {1.0f, 0.5f}) {
         PushItem(plane, textures_.white(), speck, glm::vec4(1.0f, 1.0f, 1.0f, alpha));
         if (warmTexture_ && warmTexture_ != textures_.white())
@@ -404,6 +400,7 @@ void Renderer::ReadAir()
     air_.fogStart = settings->fogStart;
     air_.fogEnd = settings->fogEnd;
     air_.ambient = settings->ambientColor;
+    air_.cloudCover = std::clamp(settings->cloudCover, 0.0f, 1.0f);
     if (light_ && light_->enabled()) {
         air_.toSun = -light_->gameObject().transform().forward();
         air_.sunColor = light_->color * light_->intensity;
@@ -449,6 +446,8 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
     const TerrainChunks::Entry& entry = terrains_.Find(terrain);
     // The object's position is the grid's origin corner.
     const Matrix4 model = WorldMatrix(transform);
+    if (!ground_.heights)
+        ground_ = GroundOf(entry, data, transform.position());
     for (const TerrainChunks::Chunk& chunk : entry.chunks) {
         // Shadows come from the full grid, whatever level the chunk is drawn at: the still map
         // then stays as it is while the camera moves.
@@ -463,7 +462,7 @@ void Renderer::AddTerrain(Engine& engine, TerrainCollider& terrain, const Transf
         while (level + 1 < chunk.levelCount &&
                chunk.error[level + 1] * view_.pixelsPerMetre / distance <= data.detail.heightmapPixelError)
             ++level;
-        PushItem(chunk.levels[level], textures_.white(), model, glm::vec4(1.0f));
+        PushItem(chunk.levels[level], textures_.white(), model, glm::vec4(1.0f), true);
     }
     AddTrees(engine, entry, data, transform);
 }
@@ -519,12 +518,26 @@ void Renderer::AddParticles(const ParticleSystem& particles, const MeshRenderer*
     dynamic_.AddParticles(particles, tint, opacity, glm::inverse(view_.view), textures_.white());
 }
 
-void Renderer::PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color)
+void Renderer::PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color,
+                        bool terrain)
 {
     const bool transparent = color.a < 0.999f;
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
     const float distance = glm::length(Vector3(model * glm::vec4(mesh.boundsCentre(), 1.0f)) - view_.position);
-    items_.push_back({&mesh, texture, transparent, mirrored, distance, {model, color}});
+    items_.push_back({&mesh, texture, transparent, mirrored, terrain && !transparent, distance, {model, color}});
+}
+
+Renderer::Ground Renderer::GroundOf(const TerrainChunks::Entry& entry, const TerrainData& data, const Vector3& origin)
+{
+    // Texel centres: sample i of n lies at (i + 0.5) / n, i metres / spacing from the origin.
+    Ground ground;
+    ground.heights = entry.heights;
+    const float n = static_cast<float>(data.resolution);
+    const float perX = (n - 1.0f) / (n * data.width);
+    const float perZ = (n - 1.0f) / (n * data.length);
+    ground.place = glm::vec4(perX, perZ, 0.5f / n - origin.x * perX, 0.5f / n - origin.z * perZ);
+    ground.baseY = origin.y;
+    return ground;
 }
 
 void Renderer::PushCaster(const GpuMesh& mesh, const Matrix4& model, bool still, std::uint64_t hash)
@@ -547,16 +560,18 @@ void Renderer::BuildBatches()
             return a.texture < b.texture;
         if (a.mirrored != b.mirrored)
             return b.mirrored;
+        if (a.terrain != b.terrain)
+            return b.terrain;
         return a.distance < b.distance;
     });
     for (const Item& item : items_) {
         Batch* last = batches_.empty() ? nullptr : &batches_.back();
         if (last && last->mesh == item.mesh && last->texture == item.texture && last->transparent == item.transparent &&
-            last->mirrored == item.mirrored && !item.transparent)
+            last->mirrored == item.mirrored && last->terrain == item.terrain && !item.transparent)
             ++last->count;
         else
-            batches_.push_back({item.mesh, item.texture, item.transparent, item.mirrored, false, item.distance,
-                                instances_.size(), 1});
+            batches_.push_back({item.mesh, item.texture, item.transparent, item.mirrored, item.terrain, false,
+                                item.distance, instances_.size(), 1});
         instances_.push_back(item.instance);
     }
     // The opaque batches nearest first, so that the depth test turns away what lies behind them.
@@ -566,7 +581,7 @@ void Renderer::BuildBatches()
     for (const GpuInstance& water : water_)
         instances_.push_back(water);
     if (!water_.empty())
-        batches_.push_back({waterMesh_, textures_.white(), true, false, true, 0.0f, waterFirst,
+        batches_.push_back({waterMesh_, textures_.white(), true, false, false, true, 0.0f, waterFirst,
                             static_cast<int>(water_.size())});
 }
 
@@ -577,7 +592,7 @@ void Renderer::Submit(const PostEffects::Plan& plan, FrameStats& stats)
     if (haveCamera_) {
         UploadInstances();
         if (shadowsOn_)
-            shadows_.Draw(shadow_, instanceBuffer_, stats);
+            shadows_.Draw(programs_.shadow(), instanceBuffer_, stats);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, plan.framebuffer);
     glViewport(0, 0, plan.width, plan.height);
@@ -589,15 +604,21 @@ void Renderer::Submit(const PostEffects::Plan& plan, FrameStats& stats)
         return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    SetLitUniforms(Pick(vertexLit_), shadowsOn_);
-    SetLitUniforms(Pick(lit_), shadowsOn_);
+    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
+    glBindTexture(GL_TEXTURE_2D, noise_.texture());
+    glActiveTexture(GL_TEXTURE0);
+    const WorldPrograms::Lit& lit = Lit();
+    SetLitUniforms(Pick(lit.vertexLit), shadowsOn_);
+    SetLitUniforms(Pick(lit.terrain), shadowsOn_);
+    SetLitUniforms(Pick(lit.water), shadowsOn_);
+    SetLitUniforms(Pick(lit.lit), shadowsOn_);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     DrawBatches(false, stats);
     glDisable(GL_CULL_FACE);
     // The sky after the opaque world: the depth test leaves only the pixels nothing covers to shade.
-    DrawSky(Pick(sky_), stats);
+    DrawSky(programs_.sky(graded()), stats);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -634,6 +655,9 @@ void Renderer::DrawSky(const GlProgram& sky, FrameStats& stats)
     Uniform(sky, "uFogColor", air_.fogColor);
     Uniform(sky, "uToSun", air_.toSun);
     Uniform(sky, "uSunColor", air_.sunColor);
+    glUniform1f(sky.Uniform("uTime"), seconds_);
+    glUniform1f(sky.Uniform("uCloudCover"), air_.cloudCover);
+    glUniform1i(sky.Uniform("uNoise"), kNoiseUnit);
     SetDisplay(sky);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);
@@ -656,6 +680,8 @@ void Renderer::SetLitUniforms(const GlProgram& program, bool shadows)
     Uniform(program, "uFogColor", air_.fogColor);
     glUniform2f(program.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
     glUniform1f(program.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
+    glUniform1f(program.Uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(shadowSize_, 1)));
+    glUniform1i(program.Uniform("uNoise"), kNoiseUnit);
     glUniform1f(program.Uniform("uSpecular"), 0.0f);
     glUniform1i(program.Uniform("uTexture"), 0);
     glUniform1i(program.Uniform("uShadow"), 1);
@@ -681,14 +707,15 @@ void Renderer::SetDisplay(const GlProgram& program) const
 void Renderer::DrawBatches(bool transparent, FrameStats& stats)
 {
     // Untextured batches light per vertex; a texture needs the per-pixel program.
-    const GlProgram& lit = Pick(lit_);
-    const GlProgram& vertexLit = Pick(vertexLit_);
+    const GlProgram& lit = Pick(Lit().lit);
+    const GlProgram& vertexLit = Pick(Lit().vertexLit);
+    const GlProgram& terrain = Pick(Lit().terrain);
     GLuint current = 0;
     for (const Batch& batch : batches_) {
         if (batch.transparent != transparent || batch.water)
             continue;
         const bool textured = batch.texture != textures_.white();
-        const GLuint program = textured ? lit.id() : vertexLit.id();
+        const GLuint program = textured ? lit.id() : batch.terrain ? terrain.id() : vertexLit.id();
         if (program != current)
             glUseProgram(current = program);
         if (textured) {
@@ -703,16 +730,21 @@ void Renderer::DrawBatches(bool transparent, FrameStats& stats)
 
 void Renderer::DrawWater(FrameStats& stats)
 {
-    const GlProgram& lit = Pick(lit_);
+    const GlProgram& water = Pick(Lit().water);
     for (const Batch& batch : batches_) {
         if (!batch.water)
             continue;
-        glUseProgram(lit.id());
-        glUniform1f(lit.Uniform("uSpecular"), 0.9f);
-        glUniform1f(lit.Uniform("uTextured"), 0.0f);
-        glBindTexture(GL_TEXTURE_2D, textures_.white());
+        glUseProgram(water.id());
+        glUniform1f(water.Uniform("uTime"), seconds_);
+        Uniform(water, "uSkyColor", glm::mix(air_.skyHorizon, air_.skyTop, 0.45f));
+        glUniform1f(water.Uniform("uGroundOn"), ground_.heights ? 1.0f : 0.0f);
+        glUniform4fv(water.Uniform("uGroundPlace"), 1, glm::value_ptr(ground_.place));
+        glUniform1f(water.Uniform("uGroundY"), ground_.baseY);
+        glUniform1i(water.Uniform("uGround"), kGroundUnit);
+        glActiveTexture(GL_TEXTURE0 + kGroundUnit);
+        glBindTexture(GL_TEXTURE_2D, ground_.heights);
+        glActiveTexture(GL_TEXTURE0);
         DrawInstanced(batch, instanceBuffer_, baseInstance_);
-        glUniform1f(lit.Uniform("uSpecular"), 0.0f);
         ++stats.drawCalls;
         stats.triangles += batch.mesh->indexCount() / 3 * batch.count;
     }
@@ -729,7 +761,7 @@ void Renderer::DrawDynamic(FrameStats& stats)
 {
     if (dynamic_.empty())
         return;
-    const GlProgram& unlit = Pick(unlit_);
+    const GlProgram& unlit = programs_.unlit(graded());
     glUseProgram(unlit.id());
     Uniform(unlit, "uViewProj", view_.viewProjection);
     Uniform(unlit, "uCameraPosition", view_.position);

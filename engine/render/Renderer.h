@@ -48,12 +48,14 @@
 #include "engine/render/GpuMesh.h"
 #include "engine/render/ImageCopies.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/NoiseTexture.h"
 #include "engine/render/PostEffects.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SunShadows.h"
 #include "engine/render/TerrainChunks.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/WorldPrograms.h"
 
 namespace engine {
 
@@ -115,6 +117,7 @@ private:
         GLuint texture;
         bool transparent;
         bool mirrored;   // the placement turns the faces' order (negative determinant)
+        bool terrain;    // a terrain chunk: drawn with the ground's detail
         float distance;  // metres from the camera, for the drawing order
         GpuInstance instance;
     };
@@ -123,7 +126,8 @@ private:
         GLuint texture;
         bool transparent;
         bool mirrored;
-        bool water;         // drawn lit with a sun glint, after the opaque batches
+        bool terrain;       // terrain chunks (WorldPrograms::Lit::terrain)
+        bool water;         // drawn with the water's program, after the opaque batches
         float distance;     // metres to its nearest instance (opaque batches go nearest first)
         std::size_t first;  // into instances_
         int count;
@@ -148,7 +152,14 @@ private:
         Vector3 skyTop, skyHorizon, fogColor, ambient;
         float fogStart, fogEnd;
         Vector3 toSun, sunColor;
+        float cloudCover;
         bool shadows;
+    };
+    // The first terrain drawn this frame, whose heights the water reads its depth from.
+    struct Ground {
+        GLuint heights = 0;  // TerrainChunks::Entry::heights; 0: no terrain
+        glm::vec4 place{0.0f};  // height texture coordinates = world xz * .xy + .zw
+        float baseY = 0.0f;     // world height of the grid's zero
     };
 
     // --- the CPU half ---
@@ -165,12 +176,14 @@ private:
     void AddLine(Engine& engine, const LineRenderer& line, const Transform& transform);
     void AddParticles(const ParticleSystem& particles, const MeshRenderer* look);
     // Draws `mesh` at `model` in the lit passes (the caller culled it against the view).
-    void PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color);
+    void PushItem(const GpuMesh& mesh, GLuint texture, const Matrix4& model, const glm::vec4& color,
+                  bool terrain = false);
     // Casts the shadow of `mesh` at `model` when the sun's box holds it; `still` when it belongs
     // in the still map (see SunShadows), `hash` its SunShadows::PlacementHash.
     void PushCaster(const GpuMesh& mesh, const Matrix4& model, bool still, std::uint64_t hash);
     bool Visible(const GpuMesh& mesh, const Matrix4& model) const { return view_.frustum.Contains(mesh, model); }
     void BuildBatches();
+    static Ground GroundOf(const TerrainChunks::Entry& entry, const TerrainData& data, const Vector3& origin);
 
     // --- readying a new scene ---
     void Preload(Engine& engine, GameObject& object);
@@ -191,17 +204,19 @@ private:
     void UploadInstances();
     // The program's variant for this frame: graded when the grading is folded in (plan_.lut).
     const GlProgram& Pick(const GlProgram (&variants)[2]) const { return variants[plan_.lut ? 1 : 0]; }
+    bool graded() const { return plan_.lut != 0; }
+    // The lit programs for this frame's shadow filter.
+    const WorldPrograms::Lit& Lit() const { return programs_.ForTaps(shadowTaps_); }
 
-    // Each in two variants: [0] plain, [1] graded (ShaderSources::kGraded).
-    GlProgram lit_[2];        // light worked out per pixel: textured batches and water's glint
-    GlProgram vertexLit_[2];  // the same light per vertex, for everything else (ShaderSources)
-    GlProgram sky_[2];
-    GlProgram unlit_[2];
-    GlProgram shadow_;
+    WorldPrograms programs_;
+    NoiseTexture noise_;
     SunShadows shadows_;
     bool shadowsReady_ = false;  // the driver gave the depth maps
     bool shadowsOn_ = false;     // this frame draws and reads shadows
     int shadowSize_ = 0;         // texels a side this frame, from the quality level
+    int shadowTaps_ = 4;         // lookups a lit pixel makes this frame, from the quality level
+    float seconds_ = 0.0f;       // the game clock for moving water and clouds, wrapped every hour
+    Ground ground_{};
     PostEffects post_;
     PostEffects::Plan plan_{};
     ImageCopies copies_;

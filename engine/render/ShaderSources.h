@@ -4,7 +4,8 @@
 // and the ribbons match.
 // A program is built from parts, in order (GlProgram::Build): kVersion, its switches (kGraded),
 // the shared pieces it needs, then its own main. Pieces a later look would add to (the ground's
-// colour, the sky, the shadow lookup, fog) are each one function in one place.
+// colour, the sky, the shadow lookup, fog) are each one function in one place. The ground, the
+// water and the sky read their detail from one tiling noise picture (NoiseTexture).
 
 namespace engine::ShaderSources {
 
@@ -74,9 +75,44 @@ uniform vec3 uFogColor;
 uniform vec2 uFog;
 )";
 
+// How many shadow-map lookups a lit pixel makes (QualitySettings::ShadowTapsFor): one of these
+// switches comes before kShadowLookup. ShadowTapsSwitch picks it.
+inline constexpr const char* kShadowTaps4 = "#define SHADOW_TAPS 4\n";
+inline constexpr const char* kShadowTaps9 = "#define SHADOW_TAPS 9\n";
+inline const char* ShadowTapsSwitch(int taps) { return taps >= 9 ? kShadowTaps9 : kShadowTaps4; }
+
+// The sun's share at a point of the shadow map (its 0..1 coordinates, the depth already biased),
+// 1 outside the map. Every lookup is a comparison the map's linear filter blends over the four
+// nearest texels (2 x 2 percentage-closer filtering in one lookup); 4 of them at the corners of
+// a texel-and-a-half square soften an edge over about 3 texels, 9 on a grid a texel apart over 4.
+inline constexpr const char* kShadowLookup = R"(
+uniform sampler2DShadow uShadow;
+uniform float uShadowTexel;  // one texel of the map, in its coordinates (1 / its size)
+float ShadowAt(vec3 p) {
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+#if SHADOW_TAPS >= 9
+    float sum = 0.0;
+    for (int i = -1; i <= 1; ++i)
+        for (int j = -1; j <= 1; ++j)
+            sum += texture(uShadow, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel, p.z));
+    return sum * (1.0 / 9.0);
+#else
+    float d = 0.75 * uShadowTexel;
+    return 0.25 * (texture(uShadow, vec3(p.x - d, p.y - d, p.z)) + texture(uShadow, vec3(p.x + d, p.y - d, p.z)) +
+                   texture(uShadow, vec3(p.x - d, p.y + d, p.z)) + texture(uShadow, vec3(p.x + d, p.y + d, p.z)));
+#endif
+}
+)";
+
+// The noise picture (NoiseTexture) the ground, the water and the clouds read detail from.
+inline constexpr const char* kNoise = R"(
+uniform sampler2D uNoise;
+)";
+
 // Lit meshes (instanced), worked out per pixel: sun with a PCF shadow lookup, ambient light from
 // the sky, distance fog, and a sun glint (water). Used for textured batches and water.
-// Parts: kVersion, kLitInputs, kLitVertex | kVersion, [kGraded,] kLight, kEncode, kGrade, kLitFragment.
+// Parts: kVersion, kLitInputs, kLitVertex | kVersion, [kGraded,] a taps switch, kLight, kShadowLookup,
+// kEncode, kGrade, kLitFragment.
 inline constexpr const char* kLitVertex = R"(
 out vec3 vWorld;
 out vec3 vNormal;
@@ -103,18 +139,14 @@ in vec2 vUv;
 in vec4 vLight;
 uniform sampler2D uTexture;
 uniform float uTextured;  // 0: the batch has no texture and the (white) lookup is skipped
-uniform sampler2DShadow uShadow;
 uniform float uShadowOn;
 uniform float uSpecular;
 out vec4 fragColor;
 float Shadow(vec3 n) {
     if (uShadowOn < 0.5) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0004 + 0.0012 * (1.0 - clamp(dot(n, uToSun), 0.0, 1.0));
-    // One comparison lookup: the shadow texture's linear filter blends the four nearest texels
-    // (2 x 2 percentage-closer filtering), a quarter of the cost of four taps in software GL.
-    return texture(uShadow, vec3(p.xy, p.z - bias));
+    return ShadowAt(vec3(p.xy, p.z - bias));
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -139,14 +171,17 @@ void main() {
 // face anyway; fog follows the distance at the corners. The fragment shader only looks the shadow
 // up and blends between the face's shadowed and sunlit colours, which software GL runs far faster.
 // The graded variant grades both colours at the corners, so grading costs the fragments nothing.
-// Parts: kVersion, [kGraded,] kLitInputs, kLight, kEncode, kGrade, kVertexLitVertex | kVersion,
-// kVertexLitFragment.
+// Parts: kVersion, [kGraded,] [kTerrain,] kLitInputs, kLight, kEncode, kGrade, kVertexLitVertex |
+// kVersion, a taps switch, kShadowLookup, kVertexLitFragment (kNoise, kTerrainFragment with kTerrain).
 inline constexpr const char* kVertexLitVertex = R"(
 uniform float uShadowOn;
 out vec3 vShaded;
 out vec3 vSunlit;
 out float vAlpha;
 out vec4 vLight;
+#ifdef TERRAIN
+out vec3 vGround;  // world x and z (metres), and how much fog covers the ground there (0..1)
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(iModel) * aNormal);
@@ -156,6 +191,9 @@ void main() {
     vec3 sunlit = ambient + base.rgb * uSunColor * max(facing, 0.0);
     float fog = clamp((distance(uCameraPosition, world.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fog *= fog;
+#ifdef TERRAIN
+    vGround = vec3(world.xz, fog);
+#endif
     vShaded = Display(mix(ambient, uFogColor, fog));
     vSunlit = Display(mix(sunlit, uFogColor, fog));
     vAlpha = base.a;
@@ -173,12 +211,103 @@ in vec3 vShaded;
 in vec3 vSunlit;
 in float vAlpha;
 in vec4 vLight;
-uniform sampler2DShadow uShadow;
 out vec4 fragColor;
 void main() {
-    vec3 p = vLight.xyz * 0.5 + 0.5;
-    float lit = p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0 ? 1.0 : texture(uShadow, p);
+    float lit = ShadowAt(vLight.xyz * 0.5 + 0.5);
     fragColor = vec4(mix(vShaded, vSunlit, lit), vAlpha);
+}
+)";
+
+// The switch that builds kVertexLitVertex for terrain chunks: it hands the fragment the ground's
+// place, which kTerrainFragment reads its detail at.
+inline constexpr const char* kTerrain = "#define TERRAIN\n";
+
+// Terrain chunks: a face's colour (grass, earth, rock or snow by its slope and height, from
+// TerrainMesh::GroundColor) lit per vertex as kVertexLitFragment has it, then varied per pixel
+// by the noise picture so wide fields are not one flat colour: patches some 40 m across turn the
+// ground lusher or drier, a grain of a few decimetres to 3 m brightens and darkens it. The
+// variation multiplies the display colour (after the grading, so it costs no lookup in the
+// table); the widgets' tint, which Display mixes in last, is kept out of it, and fog fades it.
+inline constexpr const char* kTerrainFragment = R"(
+in vec3 vShaded;
+in vec3 vSunlit;
+in float vAlpha;
+in vec4 vLight;
+in vec3 vGround;
+uniform vec4 uTint;
+out vec4 fragColor;
+void main() {
+    float lit = ShadowAt(vLight.xyz * 0.5 + 0.5);
+    vec3 c = mix(vShaded, vSunlit, lit);
+    float patches = texture(uNoise, vGround.xy * (1.0 / 170.0)).r;
+    float grain = texture(uNoise, vGround.xy * (1.0 / 13.0)).g;
+    vec3 detail = mix(vec3(0.86, 1.0, 0.9), vec3(1.12, 1.04, 0.84), patches) * (0.85 + 0.3 * grain);
+    detail = mix(detail, vec3(1.0), vGround.z);
+    vec3 tint = uTint.rgb * uTint.a;
+    fragColor = vec4(tint + (c - tint) * detail, vAlpha);
+}
+)";
+
+// Water: the lit vertex (kLitVertex) and a surface of its own, per pixel. Two layers of the
+// noise picture drift across each other with the game's clock; their values tilt the surface's
+// normal, which moves the sun's glint and the sky's reflection (stronger at a glancing view).
+// Where a terrain lies under the water, its height texture (TerrainChunks) gives the depth under
+// each pixel: the water turns lighter and clearer over the shallows and foams in a band along the
+// shore, whose edge the ripples move.
+// Parts: kVersion, kLitInputs, kLitVertex | kVersion, [kGraded,] a taps switch, kLight,
+// kShadowLookup, kNoise, kEncode, kGrade, kWaterFragment.
+inline constexpr const char* kWaterFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUv;
+in vec4 vLight;
+uniform float uShadowOn;
+uniform float uTime;         // game seconds (wrapped every hour)
+uniform vec3 uSkyColor;      // what the surface mirrors: the sky between the horizon and the top
+uniform sampler2D uGround;   // the terrain's heights in metres, when uGroundOn
+uniform vec4 uGroundPlace;   // texture coordinates = world xz * .xy + .zw
+uniform float uGroundY;      // world height of the heights' zero
+uniform float uGroundOn;
+out vec4 fragColor;
+void main() {
+    vec2 at = vWorld.xz;
+    vec2 wide = texture(uNoise, at * (1.0 / 15.0) + uTime * vec2(0.010, 0.006)).rg;
+    vec2 fine = texture(uNoise, at * (1.0 / 4.5) - uTime * vec2(0.007, 0.019)).rg;
+    vec2 slope = (wide - 0.5) * 0.5 + (fine - 0.5) * 0.32;
+    vec3 n = normalize(vec3(slope.x, 1.0, slope.y));
+    vec3 toEye = uCameraPosition - vWorld;
+    float distance = length(toEye);
+    vec3 eye = toEye / distance;
+    float depth = 50.0;
+    if (uGroundOn > 0.5) depth = vWorld.y - uGroundY - texture(uGround, at * uGroundPlace.xy + uGroundPlace.zw).r;
+    float deep = smoothstep(0.0, 2.2, depth);
+    float sun = max(dot(n, uToSun), 0.0);
+    if (uShadowOn > 0.5) {
+        vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+        sun *= ShadowAt(vec3(p.xy, p.z - 0.0008));
+    }
+    vec3 body = mix(vColor.rgb * 1.7 + vec3(0.04, 0.07, 0.05), vColor.rgb, deep);
+    vec3 ambient = mix(uGroundAmbient, uAmbient, 0.8);
+    vec3 color = body * (ambient + uSunColor * sun * 0.7);
+    float glance = 1.0 - max(dot(n, eye), 0.0);
+    float mirror = 0.04 + 0.55 * glance * glance * glance * glance * glance;
+    color = mix(color, uSkyColor, mirror);
+    vec3 h = normalize(uToSun + eye);
+    color += uSunColor * 1.4 * pow(max(dot(n, h), 0.0), 90.0) * sun;
+    // The shore: foam in a band a metre or two wide where the bed rises to the surface (on a
+    // level bed there is none), its edge moved by the ripples. The bed's slope is the depth's
+    // change across the pixel over the ground's.
+    float bed = fwidth(depth) / max(length(fwidth(at)), 1e-4);
+    float band = min(0.3 + 0.35 * fine.x, 2.5 * bed);
+    float foam = (1.0 - smoothstep(0.5 * band, band, depth)) * (0.55 + 0.45 * wide.y);
+    color = mix(color, vec3(0.92, 0.95, 0.97) * (ambient + uSunColor * max(uToSun.y, 0.0)), foam);
+    float alpha = mix(vColor.a * 0.7, vColor.a, deep);
+    alpha = max(alpha, mirror);
+    alpha = max(alpha, foam) * smoothstep(0.0, 0.05, depth);
+    float fog = clamp((distance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    color = mix(color, uFogColor, fog * fog);
+    fragColor = vec4(Display(color), alpha);
 }
 )";
 
@@ -204,7 +333,11 @@ void main() {
 }
 )";
 
-// Parts: kVersion, [kGraded,] kEncode, kGrade, kSkyFragment.
+// The gradient from the horizon up; the sun in the sun's direction, a disc about two degrees
+// across with a soft rim and a glow around it; clouds: the noise picture at two scales
+// laid on a sky-high plane over the camera, drifting with the game's clock, as many as
+// uCloudCover asks, thinning toward the horizon and lit brighter on the sun's side.
+// Parts: kVersion, [kGraded,] kNoise, kEncode, kGrade, kSkyFragment.
 inline constexpr const char* kSkyFragment = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProj;
@@ -214,15 +347,28 @@ uniform vec3 uHorizon;
 uniform vec3 uFogColor;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
+uniform float uTime;        // game seconds (wrapped every hour)
+uniform float uCloudCover;  // 0 clear .. 1 overcast
 out vec4 fragColor;
 void main() {
     vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 ray = normalize(far.xyz / far.w - uCameraPosition);
     float up = clamp(ray.y, 0.0, 1.0);
     vec3 color = mix(uHorizon, uTop, pow(up, 0.55));
-    color = mix(uFogColor, color, smoothstep(-0.08, 0.06, ray.y));
     float toSun = max(dot(ray, uToSun), 0.0);
-    color += uSunColor * (pow(toSun, 900.0) * 3.0 + pow(toSun, 12.0) * 0.18);
+    color += uSunColor * (pow(toSun, 12.0) * 0.18 + pow(toSun, 300.0) * 0.35);
+    float disc = smoothstep(0.99982, 0.99990, toSun);
+    vec2 place = ray.xz / (up + 0.1);
+    float shape = texture(uNoise, place * 0.45 + uTime * vec2(0.0030, 0.0011)).r;
+    float grain = texture(uNoise, place * 1.3 + uTime * vec2(0.0055, 0.0020)).g;
+    float density = shape * 0.72 + grain * 0.28;
+    float edge = mix(0.74, 0.26, uCloudCover);
+    float cloud = smoothstep(edge - 0.08, edge + 0.16, density) * smoothstep(0.0, 0.22, up) * step(0.001, uCloudCover);
+    vec3 cloudColor = mix(uHorizon * 0.8, vec3(1.0), clamp(0.6 + 2.0 * (density - edge), 0.0, 1.0)) +
+                      uSunColor * pow(toSun, 6.0) * 0.3;
+    color = mix(color, cloudColor, cloud * 0.92);
+    color += uSunColor * disc * 3.0 * (1.0 - cloud);
+    color = mix(uFogColor, color, smoothstep(-0.08, 0.06, ray.y));
     fragColor = vec4(Display(color), 1.0);
 }
 )";

@@ -192,7 +192,7 @@ TEST_F(Screenshots, BoxesShadowTheGroundFromTheFirstFrameOn)
 
 // A 2 km field of low rolling hills, looked across from 70 m up: near chunks are drawn in full,
 // far ones coarser, and where two levels meet the skirts must close the seam. Through a seam the
-// blue sky would show below the ridge line.
+// blue sky (one colour, cloudless) would show below the ridge line.
 TEST_F(Screenshots, TerrainChunksAtDifferentLevelsMeetWithoutSeams)
 {
     const fs::path content = folder / "hills";
@@ -213,7 +213,7 @@ TEST_F(Screenshots, TerrainChunksAtDifferentLevelsMeetWithoutSeams)
     scene["objects"].push_back({{"name", "Air"},
                                 {"components", {{{"type", "RenderSettings"},
                                                  {"fields", {{"skyTopColor", sky}, {"skyHorizonColor", sky}, {"fogColor", sky},
-                                                             {"fogStart", 5000}, {"fogEnd", 6000}}}}}}});
+                                                             {"fogStart", 5000}, {"fogEnd", 6000}, {"cloudCover", 0}}}}}}});
     scene["objects"].push_back({{"name", "Sun"},
                                 {"transform", {{"position", {0, 50, 0}}, {"rotation", {50, -30, 0}}}},
                                 {"components", {{{"type", "Light"}, {"fields", {{"shadows", true}}}}}}});
