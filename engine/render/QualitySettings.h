@@ -17,7 +17,7 @@ public:
     // The level of `engine`'s QualitySettings, or kDefaultLevel when it has none.
     static int LevelOf(const Engine& engine);
     // Shadow-map lookups per lit pixel at a level (levels outside 0..5 are clamped): each one is a
-    // 2 x 2 filtered comparison, so 4 taps soften an edge over about 3 texels, 9 over 4.
+    // 2 x 2 filtered comparison; 4 soften an edge over about 3 texels (ShaderSources::kShadowLookup).
     static int ShadowTapsFor(int level);
 
 private:

@@ -574,9 +574,15 @@ void Renderer::BuildBatches()
                                 item.distance, instances_.size(), 1});
         instances_.push_back(item.instance);
     }
-    // The opaque batches nearest first, so that the depth test turns away what lies behind them.
+    // The opaque batches nearest first, so that the depth test turns away what lies behind them;
+    // the terrain's after every other mesh, so that the program changes once, not at every chunk
+    // (a change costs the software driver far more than the few hidden pixels it shades then).
     const auto opaqueEnd = std::find_if(batches_.begin(), batches_.end(), [](const Batch& b) { return b.transparent; });
-    std::sort(batches_.begin(), opaqueEnd, [](const Batch& a, const Batch& b) { return a.distance < b.distance; });
+    std::sort(batches_.begin(), opaqueEnd, [](const Batch& a, const Batch& b) {
+        if (a.terrain != b.terrain)
+            return b.terrain;
+        return a.distance < b.distance;
+    });
     const std::size_t waterFirst = instances_.size();
     for (const GpuInstance& water : water_)
         instances_.push_back(water);

@@ -9,8 +9,11 @@
 // (rocks, trees and grass cost one call each), and the opaque batches go nearest first, so the
 // depth test turns away the pixels of what lies behind before they are shaded. Its time is
 // FrameStats::renderCpuMs. Submit then issues the GL calls: the sun's shadow maps when they need it
-// (SunShadows), the lit batches, the sky on the pixels nothing covered, water, blended batches,
-// then ribbons and particles. Steady frames allocate nothing: lists keep their capacity.
+// (SunShadows), the lit batches (the terrain's chunks last, with their own program), the sky on
+// the pixels nothing covered, water, blended batches, then ribbons and particles. Steady frames
+// allocate nothing: lists keep their capacity. The ground's detail, the water's ripples and the
+// clouds read one noise picture (NoiseTexture) and the game clock; the water reads its depth from
+// the first terrain's height texture (ShaderSources has how each looks).
 // The world is drawn at the render scale (SetRenderScale) and stretched to the window when that
 // is below 1.
 // The first two frames drawn after a scene appears (Engine::scenesCreated moved; a level's

@@ -77,29 +77,28 @@ uniform vec2 uFog;
 
 // How many shadow-map lookups a lit pixel makes (QualitySettings::ShadowTapsFor): one of these
 // switches comes before kShadowLookup. ShadowTapsSwitch picks it.
+inline constexpr const char* kShadowTaps1 = "#define SHADOW_TAPS 1\n";
 inline constexpr const char* kShadowTaps4 = "#define SHADOW_TAPS 4\n";
-inline constexpr const char* kShadowTaps9 = "#define SHADOW_TAPS 9\n";
-inline const char* ShadowTapsSwitch(int taps) { return taps >= 9 ? kShadowTaps9 : kShadowTaps4; }
+inline const char* ShadowTapsSwitch(int taps) { return taps >= 4 ? kShadowTaps4 : kShadowTaps1; }
 
 // The sun's share at a point of the shadow map (its 0..1 coordinates, the depth already biased),
 // 1 outside the map. Every lookup is a comparison the map's linear filter blends over the four
-// nearest texels (2 x 2 percentage-closer filtering in one lookup); 4 of them at the corners of
-// a texel-and-a-half square soften an edge over about 3 texels, 9 on a grid a texel apart over 4.
+// nearest texels (2 x 2 percentage-closer filtering in one lookup); 4 lookups at the corners of
+// a texel-and-a-half square blend an edge smoothly over about 3 texels. In software GL each
+// lookup costs about as much as the rest of a vertex-lit pixel (4 of them took an eighth off a
+// level's frame rate, and moving a single lookup about per pixel to break up the texels' steps
+// as much), hence one up to the default level.
 inline constexpr const char* kShadowLookup = R"(
 uniform sampler2DShadow uShadow;
 uniform float uShadowTexel;  // one texel of the map, in its coordinates (1 / its size)
 float ShadowAt(vec3 p) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-#if SHADOW_TAPS >= 9
-    float sum = 0.0;
-    for (int i = -1; i <= 1; ++i)
-        for (int j = -1; j <= 1; ++j)
-            sum += texture(uShadow, vec3(p.xy + vec2(float(i), float(j)) * uShadowTexel, p.z));
-    return sum * (1.0 / 9.0);
-#else
+#if SHADOW_TAPS >= 4
     float d = 0.75 * uShadowTexel;
     return 0.25 * (texture(uShadow, vec3(p.x - d, p.y - d, p.z)) + texture(uShadow, vec3(p.x + d, p.y - d, p.z)) +
                    texture(uShadow, vec3(p.x - d, p.y + d, p.z)) + texture(uShadow, vec3(p.x + d, p.y + d, p.z)));
+#else
+    return texture(uShadow, p);
 #endif
 }
 )";
@@ -172,7 +171,7 @@ void main() {
 // up and blends between the face's shadowed and sunlit colours, which software GL runs far faster.
 // The graded variant grades both colours at the corners, so grading costs the fragments nothing.
 // Parts: kVersion, [kGraded,] [kTerrain,] kLitInputs, kLight, kEncode, kGrade, kVertexLitVertex |
-// kVersion, a taps switch, kShadowLookup, kVertexLitFragment (kNoise, kTerrainFragment with kTerrain).
+// kVersion, a taps switch, kShadowLookup, kVertexLitFragment.
 inline constexpr const char* kVertexLitVertex = R"(
 uniform float uShadowOn;
 out vec3 vShaded;
@@ -180,20 +179,24 @@ out vec3 vSunlit;
 out float vAlpha;
 out vec4 vLight;
 #ifdef TERRAIN
-out vec3 vGround;  // world x and z (metres), and how much fog covers the ground there (0..1)
+uniform sampler2D uNoise;
 #endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(iModel) * aNormal);
     vec4 base = vec4(aColor, 1.0) * iColor;
+#ifdef TERRAIN
+    // Wide fields are not one colour: patches of the noise picture some 40 m across turn the
+    // ground lusher or drier and a little lighter or darker, read at the corners (their size is
+    // ten cells and more, so the faces' blend between corners draws them smoothly).
+    vec2 patches = textureLod(uNoise, world.xz * (1.0 / 170.0), 1.0).rg;
+    base.rgb *= mix(vec3(0.8, 1.0, 0.84), vec3(1.22, 1.06, 0.76), patches.r) * (0.84 + 0.32 * patches.g);
+#endif
     float facing = dot(n, uToSun);
     vec3 ambient = base.rgb * mix(uGroundAmbient, uAmbient, n.y * 0.5 + 0.5);
     vec3 sunlit = ambient + base.rgb * uSunColor * max(facing, 0.0);
     float fog = clamp((distance(uCameraPosition, world.xyz) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
     fog *= fog;
-#ifdef TERRAIN
-    vGround = vec3(world.xz, fog);
-#endif
     vShaded = Display(mix(ambient, uFogColor, fog));
     vSunlit = Display(mix(sunlit, uFogColor, fog));
     vAlpha = base.a;
@@ -218,35 +221,11 @@ void main() {
 }
 )";
 
-// The switch that builds kVertexLitVertex for terrain chunks: it hands the fragment the ground's
-// place, which kTerrainFragment reads its detail at.
+// The switch that builds kVertexLitVertex for terrain chunks: each corner's colour (grass,
+// earth, rock or snow by its face's slope and height, TerrainMesh::GroundColor) is varied by the
+// noise picture's wide patches. Per corner, not per pixel: the fragment is kVertexLitFragment's,
+// so the ground's detail costs the fragments nothing.
 inline constexpr const char* kTerrain = "#define TERRAIN\n";
-
-// Terrain chunks: a face's colour (grass, earth, rock or snow by its slope and height, from
-// TerrainMesh::GroundColor) lit per vertex as kVertexLitFragment has it, then varied per pixel
-// by the noise picture so wide fields are not one flat colour: patches some 40 m across turn the
-// ground lusher or drier, a grain of a few decimetres to 3 m brightens and darkens it. The
-// variation multiplies the display colour (after the grading, so it costs no lookup in the
-// table); the widgets' tint, which Display mixes in last, is kept out of it, and fog fades it.
-inline constexpr const char* kTerrainFragment = R"(
-in vec3 vShaded;
-in vec3 vSunlit;
-in float vAlpha;
-in vec4 vLight;
-in vec3 vGround;
-uniform vec4 uTint;
-out vec4 fragColor;
-void main() {
-    float lit = ShadowAt(vLight.xyz * 0.5 + 0.5);
-    vec3 c = mix(vShaded, vSunlit, lit);
-    float patches = texture(uNoise, vGround.xy * (1.0 / 170.0)).r;
-    float grain = texture(uNoise, vGround.xy * (1.0 / 13.0)).g;
-    vec3 detail = mix(vec3(0.86, 1.0, 0.9), vec3(1.12, 1.04, 0.84), patches) * (0.85 + 0.3 * grain);
-    detail = mix(detail, vec3(1.0), vGround.z);
-    vec3 tint = uTint.rgb * uTint.a;
-    fragColor = vec4(tint + (c - tint) * detail, vAlpha);
-}
-)";
 
 // Water: the lit vertex (kLitVertex) and a surface of its own, per pixel. Two layers of the
 // noise picture drift across each other with the game's clock; their values tilt the surface's
@@ -334,8 +313,8 @@ void main() {
 )";
 
 // The gradient from the horizon up; the sun in the sun's direction, a disc about two degrees
-// across with a soft rim and a glow around it; clouds: the noise picture at two scales
-// laid on a sky-high plane over the camera, drifting with the game's clock, as many as
+// across with a soft rim and a glow around it; clouds: one lookup of the noise picture (its two
+// channels mixed) laid on a sky-high plane over the camera, drifting with the game's clock, as many as
 // uCloudCover asks, thinning toward the horizon and lit brighter on the sun's side.
 // Parts: kVersion, [kGraded,] kNoise, kEncode, kGrade, kSkyFragment.
 inline constexpr const char* kSkyFragment = R"(
@@ -359,9 +338,8 @@ void main() {
     color += uSunColor * (pow(toSun, 12.0) * 0.18 + pow(toSun, 300.0) * 0.35);
     float disc = smoothstep(0.99982, 0.99990, toSun);
     vec2 place = ray.xz / (up + 0.1);
-    float shape = texture(uNoise, place * 0.45 + uTime * vec2(0.0030, 0.0011)).r;
-    float grain = texture(uNoise, place * 1.3 + uTime * vec2(0.0055, 0.0020)).g;
-    float density = shape * 0.72 + grain * 0.28;
+    vec2 noise = texture(uNoise, place * 0.45 + uTime * vec2(0.0030, 0.0011)).rg;
+    float density = noise.r * 0.78 + noise.g * 0.22;
     float edge = mix(0.74, 0.26, uCloudCover);
     float cloud = smoothstep(edge - 0.08, edge + 0.16, density) * smoothstep(0.0, 0.22, up) * step(0.001, uCloudCover);
     vec3 cloudColor = mix(uHorizon * 0.8, vec3(1.0), clamp(0.6 + 2.0 * (density - edge), 0.0, 1.0)) +

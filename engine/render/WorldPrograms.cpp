@@ -10,7 +10,7 @@ bool WorldPrograms::Create(std::string& error)
     for (int graded = 0; graded < 2; ++graded) {
         const char* grading = graded ? kGraded : "";
         for (int filter = 0; filter < kFilters; ++filter) {
-            const char* taps = ShadowTapsSwitch(filter == 0 ? 4 : 9);
+            const char* taps = ShadowTapsSwitch(filter == 0 ? 1 : 4);
             Lit& lit = lit_[filter];
             if (!lit.lit[graded].Build({kVersion, kLitInputs, kLitVertex},
                                        {kVersion, grading, taps, kLight, kShadowLookup, kEncode, kGrade, kLitFragment},
@@ -19,7 +19,7 @@ bool WorldPrograms::Create(std::string& error)
                                              {kVersion, taps, kShadowLookup, kVertexLitFragment}, error) ||
                 !lit.terrain[graded].Build(
                     {kVersion, grading, kTerrain, kLitInputs, kLight, kEncode, kGrade, kVertexLitVertex},
-                    {kVersion, taps, kShadowLookup, kNoise, kTerrainFragment}, error) ||
+                    {kVersion, taps, kShadowLookup, kVertexLitFragment}, error) ||
                 !lit.water[graded].Build(
                     {kVersion, kLitInputs, kLitVertex},
                     {kVersion, grading, taps, kLight, kShadowLookup, kNoise, kEncode, kGrade, kWaterFragment}, error))

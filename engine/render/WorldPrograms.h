@@ -21,8 +21,8 @@ public:
         GlProgram water[2];      // the water's moving surface and shore
     };
 
-    // The lit programs for `taps` shadow lookups a pixel (4 or 9; others take the nearest).
-    const Lit& ForTaps(int taps) const { return lit_[taps >= 9 ? 1 : 0]; }
+    // The lit programs for `taps` shadow lookups a pixel (1 or 4; more take 4).
+    const Lit& ForTaps(int taps) const { return lit_[taps >= 4 ? 1 : 0]; }
     const GlProgram& sky(bool graded) const { return sky_[graded ? 1 : 0]; }
     const GlProgram& unlit(bool graded) const { return unlit_[graded ? 1 : 0]; }
     const GlProgram& shadow() const { return shadow_; }
@@ -32,7 +32,7 @@ public:
     void Release();
 
 private:
-    static constexpr int kFilters = 2;  // 4 and 9 taps
+    static constexpr int kFilters = 2;  // 1 and 4 taps
     Lit lit_[kFilters];
     GlProgram sky_[2];
     GlProgram unlit_[2];

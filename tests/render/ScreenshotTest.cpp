@@ -253,6 +253,42 @@ TEST_F(Screenshots, TerrainChunksAtDifferentLevelsMeetWithoutSeams)
     EXPECT_EQ(seams, 0) << "sky pixels below the ridge line";
 }
 
+// Looking straight at the sun: its disc sits in the middle of the picture, in the Light's
+// direction; the sky elsewhere is as cloudy as the air's cloud cover asks.
+TEST_F(Screenshots, TheSkyShowsTheSunWhereTheLightComesFromAndTheCloudsItsCoverAsksFor)
+{
+    auto sky = [&](double cover) {
+        const fs::path content = folder / ("sky" + std::to_string(cover));
+        fs::create_directories(content / "scenes");
+        nlohmann::json scene = {{"objects", nlohmann::json::array()}};
+        scene["objects"].push_back(
+            {{"name", "Air"}, {"components", {{{"type", "RenderSettings"}, {"fields", {{"cloudCover", cover}}}}}}});
+        scene["objects"].push_back({{"name", "Sun"},
+                                    {"transform", {{"position", {0, 50, 0}}, {"rotation", {50, -30, 0}}}},
+                                    {"components", {{{"type", "Light"}}}}});
+        // Facing back along the light: pitched up 50 degrees, turned half round from it.
+        scene["objects"].push_back(
+            {{"name", "Main Camera"},
+             {"transform", {{"position", {0, 2, 0}}, {"rotation", {-50, 150, 0}}}},
+             {"components", {{{"type", "Camera"}, {"fields", {{"fieldOfView", 60}}}}, {{"type", "CameraBrain"}}}}});
+        std::ofstream(content / "scenes" / "Sky.scene.json") << scene.dump();
+        return Shot(content.string(), "Sky", 0.1);
+    };
+    const auto blueSky = [](const Rgb& c) { return c.b > c.r + 20; };
+    const auto cloud = [](const Rgb& c) { return c.r > 150 && c.b < c.r + 20; };
+    const Picture clear = sky(0.0);
+    EXPECT_GT(clear.Share(0.49, 0.48, 0.51, 0.52, White), 0.9) << "the sun's disc in the middle";
+    EXPECT_EQ(clear.Share(0.40, 0.30, 0.45, 0.35, White), 0.0) << "beside the disc: its glow, not the disc";
+    EXPECT_EQ(clear.Share(0.0, 0.0, 0.25, 1.0, cloud), 0.0) << "no clouds in a clear sky";
+    EXPECT_GT(clear.Share(0.0, 0.0, 0.25, 1.0, blueSky), 0.99);
+    const Picture overcast = sky(1.0);
+    EXPECT_GT(overcast.Share(0.0, 0.0, 0.25, 1.0, cloud), 0.6) << "an overcast sky";
+    const Picture some = sky(0.45);
+    const double cloudy = some.Share(0.0, 0.0, 1.0, 1.0, cloud);
+    EXPECT_GT(cloudy, 0.05) << "the default cover";
+    EXPECT_LT(cloudy, 0.7) << "the default cover";
+}
+
 // An in-house placement shows the promoted app's picture from the cache: a cached descriptor (kind
 // Icon, read with UseOldFile, so nothing is fetched) and the sample's fox card, drawn fitted in the
 // placement's window over a blue screen.
