@@ -14,7 +14,7 @@ int QualitySettings::LevelOf(const Engine& engine)
 
 int QualitySettings::ShadowTapsFor(int level)
 {
-    return std::clamp(level, 0, 5) <= 3 ? 1 : 4;
+    return std::clamp(level, 0, 5) <= 2 ? 1 : 4;
 }
 
 }  // namespace engine
