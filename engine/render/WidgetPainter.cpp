@@ -187,12 +187,7 @@ void WidgetPainter::DrawSorted(Vector2 screenSize)
 void WidgetPainter::FindBackdrop(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize)
 {
     // The same walk as DrawTree, drawing nothing.
-    if (!object.activeInHierarchy())
-        return;
-    if (&object != &canvas.gameObject() && object.GetComponent<Canvas>())
-        return;
-    group = WidgetHitTest::Enter(object, group);
-    if (group.alpha < WidgetHitTest::kVisibleAlpha)
+    if (!Enters(object, canvas, group))
         return;
     if (&object != &canvas.gameObject()) {
         const Image* image = object.GetComponent<Image>();
@@ -223,14 +218,19 @@ bool WidgetPainter::DrawsAnything(const GameObject& object)
            enabled(object.GetComponent<Slider>()) || enabled(object.GetComponent<Text>());
 }
 
-void WidgetPainter::DrawTree(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize)
+bool WidgetPainter::Enters(const GameObject& object, const Canvas& canvas, Group& group)
 {
     if (!object.activeInHierarchy())
-        return;
+        return false;
     if (&object != &canvas.gameObject() && object.GetComponent<Canvas>())
-        return;
+        return false;  // another canvas draws it
     group = WidgetHitTest::Enter(object, group);
-    if (group.alpha < WidgetHitTest::kVisibleAlpha)
+    return group.alpha >= WidgetHitTest::kVisibleAlpha;
+}
+
+void WidgetPainter::DrawTree(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize)
+{
+    if (!Enters(object, canvas, group))
         return;
     if (skipping_ && &object == backdrop_.object) {
         // The world's picture shows the backdrop's fill already; what lies on it is drawn.

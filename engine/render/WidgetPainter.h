@@ -79,6 +79,9 @@ private:
     void FindBackdrop(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize);
     static bool DrawsAnything(const GameObject& object);
 
+    // Whether the walk goes into `object` (shown, of this canvas, not faded out); `group` becomes
+    // the group its widgets draw under.
+    static bool Enters(const GameObject& object, const Canvas& canvas, Group& group);
     void DrawTree(const GameObject& object, const Canvas& canvas, Group group, Vector2 screenSize);
     void DrawWidgets(const GameObject& object, Group group, const Rect& rect, float scale, bool withFill);
     void DrawButton(const GameObject& object, const Button& button, Group group, const Rect& rect, float scale);
