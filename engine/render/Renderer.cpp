@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
@@ -17,7 +16,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/ScreenMaterial.h"
-#include "engine/render/ShaderSources.h"
 #include "engine/render/Water.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -29,21 +27,7 @@ namespace {
 
 constexpr glm::vec4 kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
 constexpr int kWarmFrames = 2;           // frames readied after a scene appears
-// Texture units: 0 the batch's texture, 1 the shadow map, 2 the grading table (PostEffects),
-// 3 the noise picture, 4 the terrain's heights under the water.
-constexpr int kNoiseUnit = 3;
-constexpr int kGroundUnit = 4;
 constexpr double kClockWrap = 3600.0;  // seconds after which the shaders' clock starts again
-
-void Uniform(const GlProgram& program, const char* name, const Vector3& value)
-{
-    glUniform3fv(program.Uniform(name), 1, glm::value_ptr(value));
-}
-
-void Uniform(const GlProgram& program, const char* name, const Matrix4& value)
-{
-    glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(value));
-}
 
 // What the walk acts on: drawables and passes (of enabled components), and the camera, the sun and
 // the air (the first of each on an active object, enabled or not, as a search would find them).
@@ -55,17 +39,13 @@ constexpr std::uint32_t kFirstKinds = kKindCamera | kKindCameraBrain | kKindLigh
 
 bool Renderer::Create(std::string& error)
 {
-    if (!programs_.Create(error) || !post_.Create(error))
+    if (!passes_.Create(error) || !post_.Create(error))
         return false;
-    noise_.Create();
-    baseInstance_ = GpuMesh::HasBaseInstance();
     shadowSize_ = SunShadows::SizeFor(QualitySettings::kDefaultLevel);
     shadowTaps_ = QualitySettings::ShadowTapsFor(QualitySettings::kDefaultLevel);
     shadowsReady_ = shadows_.Create(shadowSize_);
     defaultAir_ = std::make_unique<RenderSettings>();
     textures_.Create();
-    glGenVertexArrays(1, &emptyVao_);
-    glGenBuffers(1, &instanceBuffer_);
     dynamic_.Create();
     items_.reserve(1024);
     found_.reserve(1024);
@@ -83,14 +63,8 @@ void Renderer::Release()
     textures_.Release();
     shadows_.Release();
     post_.Release();
-    programs_.Release();
-    noise_.Release();
+    passes_.Release();
     dynamic_.Release();
-    if (emptyVao_)
-        glDeleteVertexArrays(1, &emptyVao_);
-    if (instanceBuffer_)
-        glDeleteBuffers(1, &instanceBuffer_);
-    emptyVao_ = instanceBuffer_ = 0;
     waterMesh_ = nullptr;
 }
 
@@ -124,7 +98,7 @@ void Renderer::Present(Engine& engine, int width, int height, FrameStats& stats)
     if (backdrop.a >= 1.0f) {
         // Hidden under an opaque widget: the world is not drawn at all.
         tint_ = backdrop;
-        ClearToBackdrop(width, height);
+        WorldPasses::Clear(width, height, tint_);
         backdropShown_ = true;
         return;
     }
@@ -144,14 +118,6 @@ void Renderer::Present(Engine& engine, int width, int height, FrameStats& stats)
     }
     Submit(plan_, stats);
     post_.Finish(stats);
-}
-
-void Renderer::ClearToBackdrop(int width, int height)
-{
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
-    glClearColor(tint_.r, tint_.g, tint_.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::PresentWarm(Engine& engine, int width, int height, FrameStats& stats)
@@ -180,6 +146,26 @@ void Renderer::PresentWarm(Engine& engine, int width, int height, FrameStats& st
         Submit(plan_, stats);
         post_.Finish(stats);
     }
+}
+
+void Renderer::Submit(const PostEffects::Plan& plan, FrameStats& stats)
+{
+    const WorldPasses::Frame frame{.camera = haveCamera_,
+                                   .view = view_,
+                                   .air = air_,
+                                   .ground = ground_,
+                                   .batches = batches_,
+                                   .instances = instances_,
+                                   .dynamic = dynamic_,
+                                   .shadows = shadows_,
+                                   .shadowsOn = shadowsOn_,
+                                   .shadowSize = shadowSize_,
+                                   .shadowTaps = shadowTaps_,
+                                   .white = textures_.white(),
+                                   .seconds = seconds_,
+                                   .tint = tint_,
+                                   .plan = plan};
+    passes_.Draw(frame, stats);
 }
 
 void Renderer::SetRenderScale(float scale)
@@ -589,192 +575,6 @@ void Renderer::BuildBatches()
     if (!water_.empty())
         batches_.push_back({waterMesh_, textures_.white(), true, false, false, true, 0.0f, waterFirst,
                             static_cast<int>(water_.size())});
-}
-
-// --- the GL half ---
-
-void Renderer::Submit(const PostEffects::Plan& plan, FrameStats& stats)
-{
-    if (haveCamera_) {
-        UploadInstances();
-        if (shadowsOn_)
-            shadows_.Draw(programs_.shadow(), instanceBuffer_, stats);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, plan.framebuffer);
-    glViewport(0, 0, plan.width, plan.height);
-    // Every pixel the world covers is drawn over; the clear shows only without a camera.
-    const Vector3 clear = glm::mix(air_.fogColor, Vector3(tint_), tint_.a);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!haveCamera_)
-        return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glActiveTexture(GL_TEXTURE0 + kNoiseUnit);
-    glBindTexture(GL_TEXTURE_2D, noise_.texture());
-    glActiveTexture(GL_TEXTURE0);
-    const WorldPrograms::Lit& lit = Lit();
-    SetLitUniforms(Pick(lit.vertexLit), shadowsOn_);
-    SetLitUniforms(Pick(lit.terrain), shadowsOn_);
-    SetLitUniforms(Pick(lit.water), shadowsOn_);
-    SetLitUniforms(Pick(lit.lit), shadowsOn_);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    DrawBatches(false, stats);
-    glDisable(GL_CULL_FACE);
-    // The sky after the opaque world: the depth test leaves only the pixels nothing covers to shade.
-    DrawSky(programs_.sky(graded()), stats);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawWater(stats);
-    glEnable(GL_CULL_FACE);
-    DrawBatches(true, stats);
-    glDisable(GL_CULL_FACE);
-    DrawDynamic(stats);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-}
-
-void Renderer::UploadInstances()
-{
-    const std::size_t bytes = instances_.size() * sizeof(GpuInstance);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    if (instances_.size() > instanceCapacity_) {
-        instanceCapacity_ = std::max<std::size_t>(instances_.size() * 2, 256);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(GpuInstance)), nullptr,
-                     GL_DYNAMIC_DRAW);
-    }
-    if (bytes)
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
-}
-
-void Renderer::DrawSky(const GlProgram& sky, FrameStats& stats)
-{
-    glUseProgram(sky.id());
-    Uniform(sky, "uInverseViewProj", glm::inverse(view_.viewProjection));
-    Uniform(sky, "uCameraPosition", view_.position);
-    Uniform(sky, "uTop", air_.skyTop);
-    Uniform(sky, "uHorizon", air_.skyHorizon);
-    Uniform(sky, "uFogColor", air_.fogColor);
-    Uniform(sky, "uToSun", air_.toSun);
-    Uniform(sky, "uSunColor", air_.sunColor);
-    glUniform1f(sky.Uniform("uTime"), seconds_);
-    glUniform1f(sky.Uniform("uCloudCover"), air_.cloudCover);
-    glUniform1i(sky.Uniform("uNoise"), kNoiseUnit);
-    SetDisplay(sky);
-    glDepthMask(GL_FALSE);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glDepthMask(GL_TRUE);
-    ++stats.drawCalls;
-}
-
-void Renderer::SetLitUniforms(const GlProgram& program, bool shadows)
-{
-    // Both lit programs take the same light; uniforms a program lacks are location -1, ignored.
-    glUseProgram(program.id());
-    Uniform(program, "uViewProj", view_.viewProjection);
-    Uniform(program, "uLightViewProj", shadows_.viewProjection());
-    Uniform(program, "uToSun", air_.toSun);
-    Uniform(program, "uSunColor", air_.sunColor);
-    Uniform(program, "uAmbient", air_.ambient);
-    Uniform(program, "uGroundAmbient", air_.ambient * 0.55f);
-    Uniform(program, "uCameraPosition", view_.position);
-    Uniform(program, "uFogColor", air_.fogColor);
-    glUniform2f(program.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
-    glUniform1f(program.Uniform("uShadowOn"), shadows ? 1.0f : 0.0f);
-    glUniform1f(program.Uniform("uShadowTexel"), 1.0f / static_cast<float>(std::max(shadowSize_, 1)));
-    glUniform1i(program.Uniform("uNoise"), kNoiseUnit);
-    glUniform1f(program.Uniform("uSpecular"), 0.0f);
-    glUniform1i(program.Uniform("uTexture"), 0);
-    glUniform1i(program.Uniform("uShadow"), 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows ? shadows_.texture() : 0);
-    glActiveTexture(GL_TEXTURE0);
-    SetDisplay(program);
-}
-
-void Renderer::SetDisplay(const GlProgram& program) const
-{
-    glUniform4fv(program.Uniform("uTint"), 1, glm::value_ptr(tint_));
-    // The graded variants read the table on texture unit 2 (see PostEffects::Plan).
-    if (!plan_.lut)
-        return;
-    glUniform1i(program.Uniform("uLut"), 2);
-    glUniform3f(program.Uniform("uLutShape"), plan_.lutWidth, plan_.lutTile, plan_.contribution);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, plan_.lut);
-    glActiveTexture(GL_TEXTURE0);
-}
-
-void Renderer::DrawBatches(bool transparent, FrameStats& stats)
-{
-    // Untextured batches light per vertex; a texture needs the per-pixel program.
-    const GlProgram& lit = Pick(Lit().lit);
-    const GlProgram& vertexLit = Pick(Lit().vertexLit);
-    const GlProgram& terrain = Pick(Lit().terrain);
-    GLuint current = 0;
-    for (const Batch& batch : batches_) {
-        if (batch.transparent != transparent || batch.water)
-            continue;
-        const bool textured = batch.texture != textures_.white();
-        const GLuint program = textured ? lit.id() : batch.terrain ? terrain.id() : vertexLit.id();
-        if (program != current)
-            glUseProgram(current = program);
-        if (textured) {
-            glUniform1f(lit.Uniform("uTextured"), 1.0f);
-            glBindTexture(GL_TEXTURE_2D, batch.texture);
-        }
-        DrawInstanced(batch, instanceBuffer_, baseInstance_);
-        ++stats.drawCalls;
-        stats.triangles += batch.mesh->indexCount() / 3 * batch.count;
-    }
-}
-
-void Renderer::DrawWater(FrameStats& stats)
-{
-    const GlProgram& water = Pick(Lit().water);
-    for (const Batch& batch : batches_) {
-        if (!batch.water)
-            continue;
-        glUseProgram(water.id());
-        glUniform1f(water.Uniform("uTime"), seconds_);
-        Uniform(water, "uSkyColor", glm::mix(air_.skyHorizon, air_.skyTop, 0.45f));
-        glUniform1f(water.Uniform("uGroundOn"), ground_.heights ? 1.0f : 0.0f);
-        glUniform4fv(water.Uniform("uGroundPlace"), 1, glm::value_ptr(ground_.place));
-        glUniform1f(water.Uniform("uGroundY"), ground_.baseY);
-        glUniform1i(water.Uniform("uGround"), kGroundUnit);
-        glActiveTexture(GL_TEXTURE0 + kGroundUnit);
-        glBindTexture(GL_TEXTURE_2D, ground_.heights);
-        glActiveTexture(GL_TEXTURE0);
-        DrawInstanced(batch, instanceBuffer_, baseInstance_);
-        ++stats.drawCalls;
-        stats.triangles += batch.mesh->indexCount() / 3 * batch.count;
-    }
-}
-
-void Renderer::DrawInstanced(const Batch& batch, GLuint instanceBuffer, bool baseInstance)
-{
-    // A front face runs clockwise on screen; a mirrored placement turns it counter-clockwise.
-    glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-    batch.mesh->DrawInstances(instanceBuffer, batch.first, batch.count, baseInstance);
-}
-
-void Renderer::DrawDynamic(FrameStats& stats)
-{
-    if (dynamic_.empty())
-        return;
-    const GlProgram& unlit = programs_.unlit(graded());
-    glUseProgram(unlit.id());
-    Uniform(unlit, "uViewProj", view_.viewProjection);
-    Uniform(unlit, "uCameraPosition", view_.position);
-    Uniform(unlit, "uFogColor", air_.fogColor);
-    glUniform2f(unlit.Uniform("uFog"), air_.fogStart, std::min(air_.fogEnd, view_.farClip));
-    SetDisplay(unlit);
-    dynamic_.Draw(unlit, stats);
 }
 
 }  // namespace engine

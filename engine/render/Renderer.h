@@ -8,9 +8,10 @@
 // into batches: every opaque object with the same mesh and texture is one instanced draw call
 // (rocks, trees and grass cost one call each), and the opaque batches go nearest first, so the
 // depth test turns away the pixels of what lies behind before they are shaded. Its time is
-// FrameStats::renderCpuMs. Submit then issues the GL calls: the sun's shadow maps when they need it
-// (SunShadows), the lit batches (the terrain's chunks last, with their own program), the sky on
-// the pixels nothing covered, water, blended batches, then ribbons and particles. Steady frames
+// FrameStats::renderCpuMs. Submit then hands it to WorldPasses, which issues the GL calls: the
+// sun's shadow maps when they need it (SunShadows), the lit batches (the terrain's chunks last,
+// with their own program), the sky on the pixels nothing covered, water, blended batches, then
+// ribbons and particles. Steady frames
 // allocate nothing: lists keep their capacity. The ground's detail, the water's ripples and the
 // clouds read one noise picture (NoiseTexture) and the game clock; the water reads its depth from
 // the first terrain's height texture (ShaderSources has how each looks).
@@ -51,14 +52,13 @@
 #include "engine/render/GpuMesh.h"
 #include "engine/render/ImageCopies.h"
 #include "engine/render/MeshLibrary.h"
-#include "engine/render/NoiseTexture.h"
 #include "engine/render/PostEffects.h"
 #include "engine/render/Frustum.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SunShadows.h"
 #include "engine/render/TerrainChunks.h"
 #include "engine/render/TextureCache.h"
-#include "engine/render/WorldPrograms.h"
+#include "engine/render/WorldPasses.h"
 
 namespace engine {
 
@@ -124,45 +124,15 @@ private:
         float distance;  // metres from the camera, for the drawing order
         GpuInstance instance;
     };
-    struct Batch {
-        const GpuMesh* mesh;
-        GLuint texture;
-        bool transparent;
-        bool mirrored;
-        bool terrain;       // terrain chunks (WorldPrograms::Lit::terrain)
-        bool water;         // drawn with the water's program, after the opaque batches
-        float distance;     // metres to its nearest instance (opaque batches go nearest first)
-        std::size_t first;  // into instances_
-        int count;
-    };
+    using Batch = WorldPasses::Batch;
+    using ViewState = WorldPasses::ViewState;
+    using Air = WorldPasses::Air;
+    using Ground = WorldPasses::Ground;
     // What the scene walk found on the active objects, before the camera is known.
     struct Found {
         Component* component;
         std::uint32_t kind;      // its one kind bit the walk acted on
         const MeshRenderer* look;  // particles: the MeshRenderer on the same object
-    };
-    struct ViewState {
-        Matrix4 view{1.0f};
-        Matrix4 projection{1.0f};
-        Matrix4 viewProjection{1.0f};
-        Vector3 position{0.0f};
-        Vector3 forward{0.0f, 0.0f, 1.0f};
-        float farClip = 1000.0f;
-        float pixelsPerMetre = 1.0f;  // screen pixels a metre across covers at 1 m distance
-        Frustum frustum{};
-    };
-    struct Air {
-        Vector3 skyTop, skyHorizon, fogColor, ambient;
-        float fogStart, fogEnd;
-        Vector3 toSun, sunColor;
-        float cloudCover;
-        bool shadows;
-    };
-    // The first terrain drawn this frame, whose heights the water reads its depth from.
-    struct Ground {
-        GLuint heights = 0;  // TerrainChunks::Entry::heights; 0: no terrain
-        glm::vec4 place{0.0f};  // height texture coordinates = world xz * .xy + .zw
-        float baseY = 0.0f;     // world height of the grid's zero
     };
 
     // --- the CPU half ---
@@ -194,25 +164,10 @@ private:
     void PresentWarm(Engine& engine, int width, int height, FrameStats& stats);
 
     // --- the GL half ---
+    // Hands what the CPU half collected to the world's passes, drawn into the plan's framebuffer.
     void Submit(const PostEffects::Plan& plan, FrameStats& stats);
-    void DrawSky(const GlProgram& sky, FrameStats& stats);
-    void DrawBatches(bool transparent, FrameStats& stats);
-    void DrawWater(FrameStats& stats);
-    void DrawDynamic(FrameStats& stats);
-    static void DrawInstanced(const Batch& batch, GLuint instanceBuffer, bool baseInstance);
-    void SetLitUniforms(const GlProgram& program, bool shadows);
-    // The end of every world colour (ShaderSources' Display): the grading table and the tint.
-    void SetDisplay(const GlProgram& program) const;
-    void ClearToBackdrop(int width, int height);
-    void UploadInstances();
-    // The program's variant for this frame: graded when the grading is folded in (plan_.lut).
-    const GlProgram& Pick(const GlProgram (&variants)[2]) const { return variants[plan_.lut ? 1 : 0]; }
-    bool graded() const { return plan_.lut != 0; }
-    // The lit programs for this frame's shadow filter.
-    const WorldPrograms::Lit& Lit() const { return programs_.ForTaps(shadowTaps_); }
 
-    WorldPrograms programs_;
-    NoiseTexture noise_;
+    WorldPasses passes_;
     SunShadows shadows_;
     bool shadowsReady_ = false;  // the driver gave the depth maps
     bool shadowsOn_ = false;     // this frame draws and reads shadows
@@ -235,10 +190,6 @@ private:
     GLuint warmTexture_ = 0;           // a texture of the scene, for the textured programs' warm draw
     MeshLibrary meshes_;
     TextureCache textures_;
-    GLuint emptyVao_ = 0;
-    GLuint instanceBuffer_ = 0;
-    bool baseInstance_ = false;  // GpuMesh::HasBaseInstance
-    std::size_t instanceCapacity_ = 0;  // instances the GL buffer holds
     DynamicGeometry dynamic_;  // ribbons and particles
     const GpuMesh* waterMesh_ = nullptr;
 
