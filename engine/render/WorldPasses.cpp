@@ -97,6 +97,7 @@ void WorldPasses::Release()
     if (instanceBuffer_)
         glDeleteBuffers(1, &instanceBuffer_);
     emptyVao_ = instanceBuffer_ = 0;
+    instanceCapacity_ = 0;  // a buffer made by a later Create holds nothing yet
 }
 
 void WorldPasses::UploadInstances(const std::vector<GpuInstance>& instances)
