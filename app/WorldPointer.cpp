@@ -6,6 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBrain.h"
 #include "engine/core/Engine.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -14,8 +15,6 @@
 #include "engine/ui/WidgetHitTest.h"
 
 namespace {
-
-constexpr float kDegToRad = 3.14159265f / 180.0f;
 
 bool OnWindow(engine::Vector2 pixel, engine::Vector2 screen)
 {
@@ -31,23 +30,30 @@ bool Under(const engine::GameObject* object, const engine::GameObject* root)
     return false;
 }
 
-// The ray through a window pixel, from the camera, in world axes; false without a camera.
-bool RayThrough(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen, engine::Vector3& origin,
-                engine::Vector3& direction, float& length)
+struct Ray {
+    engine::Vector3 origin{0.0f};
+    engine::Vector3 direction{0.0f, 0.0f, 1.0f};  // world axes, not normalised
+    float length = 0.0f;                          // the camera's far plane, metres
+};
+
+// The ray through a window pixel, from the camera, and the physics world to cast it in; null
+// without either.
+const engine::PhysicsWorld* Aim(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen, Ray& ray)
 {
+    const engine::PhysicsWorld* physics = engine.GetSystem<engine::PhysicsWorld>();
     const engine::Camera* camera = WorldPointer::RenderingCamera(engine);
-    if (!camera || screen.x <= 0.0f || screen.y <= 0.0f)
-        return false;
+    if (!physics || !camera || screen.x <= 0.0f || screen.y <= 0.0f)
+        return nullptr;
     // In the camera's own axes (x right, y up, z forward), then the world's.
-    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
     const float aspect = screen.x / screen.y;
     const float x = (2.0f * point.x / screen.x - 1.0f) * tanHalf * aspect;
     const float y = (1.0f - 2.0f * point.y / screen.y) * tanHalf;
     const engine::Transform& t = camera->transform();
-    origin = t.position();
-    direction = t.rotation() * engine::Vector3(x, y, 1.0f);
-    length = camera->farClipPlane;
-    return true;
+    ray.origin = t.position();
+    ray.direction = t.rotation() * engine::Vector3(x, y, 1.0f);
+    ray.length = camera->farClipPlane;
+    return physics;
 }
 
 }  // namespace
@@ -61,14 +67,11 @@ const engine::Camera* WorldPointer::RenderingCamera(const engine::Engine& engine
 
 WorldPointer::Hit WorldPointer::Cast(const engine::Engine& engine, engine::Vector2 point, engine::Vector2 screen)
 {
-    const engine::PhysicsWorld* physics = engine.GetSystem<engine::PhysicsWorld>();
-    engine::Vector3 origin;
-    engine::Vector3 direction;
-    float length = 0.0f;
-    if (!physics || !RayThrough(engine, point, screen, origin, direction, length))
-        return {};
+    Ray ray;
+    const engine::PhysicsWorld* physics = Aim(engine, point, screen, ray);
     engine::RaycastHit hit;
-    if (!physics->Raycast(origin, direction, length, engine::PhysicsWorld::kAllLayers,
+    if (!physics ||
+        !physics->Raycast(ray.origin, ray.direction, ray.length, engine::PhysicsWorld::kAllLayers,
                           engine::QueryTriggerInteraction::Ignore, hit) ||
         !hit.collider)
         return {};
@@ -80,13 +83,11 @@ WorldPointer::Hit WorldPointer::CastPast(const engine::Engine& engine, engine::V
 {
     if (!passed)
         return Cast(engine, point, screen);
-    const engine::PhysicsWorld* physics = engine.GetSystem<engine::PhysicsWorld>();
-    engine::Vector3 origin;
-    engine::Vector3 direction;
-    float length = 0.0f;
-    if (!physics || !RayThrough(engine, point, screen, origin, direction, length))
+    Ray ray;
+    const engine::PhysicsWorld* physics = Aim(engine, point, screen, ray);
+    if (!physics)
         return {};
-    physics->RaycastAll(origin, direction, hits, length, engine::PhysicsWorld::kAllLayers,
+    physics->RaycastAll(ray.origin, ray.direction, hits, ray.length, engine::PhysicsWorld::kAllLayers,
                         engine::QueryTriggerInteraction::Ignore);
     for (const engine::RaycastHit& hit : hits) {
         if (hit.collider && !Under(&hit.collider->gameObject(), passed))
@@ -105,7 +106,7 @@ bool WorldPointer::PixelOf(const engine::Engine& engine, engine::Vector3 world, 
     const engine::Vector3 local = engine::Quat::Inverse(t.rotation()) * (world - t.position());
     if (local.z <= camera->nearClipPlane)
         return false;
-    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * kDegToRad);
+    const float tanHalf = std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
     const float aspect = screen.x / screen.y;
     const float x = local.x / (local.z * tanHalf * aspect);
     const float y = local.y / (local.z * tanHalf);
