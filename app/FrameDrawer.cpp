@@ -10,7 +10,7 @@
 #include "app/Window.h"
 #include "engine/core/Engine.h"
 #include "engine/render/DialogPainter.h"
-#include "save/SaveKeys.h"
+#include "save/GameOptions.h"
 
 bool FrameDrawer::Create(std::string& error)
 {
@@ -52,7 +52,7 @@ void FrameDrawer::Release()
 std::string FrameDrawer::Draw(engine::Engine& engine, Window& window, const engine::Button* focus, int dialogFocus)
 {
     const auto start = std::chrono::steady_clock::now();
-    ReadPreference(engine);
+    FollowOptions(engine);
     renderer_.SetScaleMayDrop(scale_.enabled());
     renderer_.SetRenderScale(scale_.scale());
     int width = 0;
@@ -82,12 +82,10 @@ std::string FrameDrawer::Draw(engine::Engine& engine, Window& window, const engi
     return answer;
 }
 
-void FrameDrawer::ReadPreference(engine::Engine& engine)
+void FrameDrawer::FollowOptions(const engine::Engine& engine)
 {
-    if (--framesToPreference_ <= 0) {
-        framesToPreference_ = 60;
-        scale_.SetEnabled(scaleAllowed_ && engine.preferences().GetInt(SaveKeys::FixedRenderScale) == 0);
-    }
+    const auto* options = engine.GetSystem<GameOptions>();
+    scale_.SetEnabled(scaleAllowed_ && !(options && options->values().fixedRenderScale));
 }
 
 void FrameDrawer::FollowFrameTime(float drawMs)

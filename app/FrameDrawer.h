@@ -3,8 +3,8 @@
 // the dialog on screen (DialogPainter) and the inspector overlay (F1), the last three through Dear
 // ImGui. The windowed runner draws with it, and so does the renderer benchmark, so the benchmark
 // measures the frame a player gets. The world's render scale follows the frame time
-// (DynamicRenderScale) unless the player fixed it (the "FixedRenderScale" preference key, read
-// once a second) or the caller did (SetDynamicScale(false): screenshots, fixed benchmarks).
+// (DynamicRenderScale) unless the player fixed it (GameOptions' render scale, "Full" on the
+// options screen; followed from the next frame on) or the caller did (SetDynamicScale(false): screenshots, fixed benchmarks).
 
 #include <string>
 
@@ -28,12 +28,11 @@ public:
     // The last drawn frame's figures; the caller fills frameMs, and gameMs before Draw.
     engine::FrameStats& stats() { return stats_; }
     const DynamicRenderScale& dynamicScale() const { return scale_; }
-    // False: the world is drawn at full size whatever the preference says.
+    // False: the world is drawn at full size whatever the options say.
     void SetDynamicScale(bool allowed)
     {
         scaleAllowed_ = allowed;
-        framesToPreference_ = 0;
-        renderer_.SetScaleMayDrop(allowed);  // for draws of the world alone, which read no preference
+        renderer_.SetScaleMayDrop(allowed);  // for draws of the world alone, which read no options
     }
 
     // Needs the window's current GL context. False with `error` when the renderer cannot start.
@@ -60,14 +59,13 @@ private:
     engine::Renderer renderer_;
     engine::WidgetPainter painter_;
     engine::Inspector inspector_;
-    // The "FixedRenderScale" preference, once a second.
-    void ReadPreference(engine::Engine& engine);
+    // Turns the dynamic scale on or off as GameOptions' fixedRenderScale and SetDynamicScale say.
+    void FollowOptions(const engine::Engine& engine);
     void FollowFrameTime(float drawMs);
 
     engine::FrameStats stats_{};
     DynamicRenderScale scale_;
     bool scaleAllowed_ = true;
-    int framesToPreference_ = 0;  // drawn frames until the preference is read again
     bool rendererReady_ = false;
     bool overlayReady_ = false;
 };
